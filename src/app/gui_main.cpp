@@ -1,0 +1,7 @@
+// lorvex: the desktop terminal.
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  return 0;
+}

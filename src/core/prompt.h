@@ -1,0 +1,40 @@
+#pragma once
+// Modal questions and messages. The GUI shows message boxes; tests and the
+// command-line program answer without waiting for anybody.
+
+#include <string>
+#include <vector>
+
+namespace lorvex {
+
+class Prompt {
+ public:
+  virtual ~Prompt() = default;
+  // A message box with one OK button; text in the 8-bit code page.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // A yes/no question; returns the answer (defaultYes when nobody answers).
+  virtual bool AskYesNo(const std::string& text, bool defaultYes) = 0;
+};
+
+// Writes every message to standard error and answers with the default.
+class StderrPrompt final : public Prompt {
+ public:
+  void ShowMessage(const std::string& text) override;
+  bool AskYesNo(const std::string& text, bool defaultYes) override;
+};
+
+// Records what was asked; answers with a preset answer or the default.
+class RecordingPrompt final : public Prompt {
+ public:
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  bool AskYesNo(const std::string& text, bool defaultYes) override {
+    questions.push_back(text);
+    return useDefault ? defaultYes : answer;
+  }
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  bool useDefault = true;
+  bool answer = false;
+};
+
+}  // namespace lorvex

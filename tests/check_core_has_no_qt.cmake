@@ -1,0 +1,20 @@
+# Fails when a source of the core includes a Qt header, or when a Qt widget header
+# compiles with the include path the core is built with.
+file(GLOB_RECURSE core_files ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+foreach(f IN LISTS core_files)
+  if(f MATCHES "/(ui|app)/")
+    continue()
+  endif()
+  file(STRINGS ${f} qt_lines REGEX "#[ \t]*include[ \t]*<Q")
+  if(qt_lines)
+    message(FATAL_ERROR "Qt include in the core: ${f}: ${qt_lines}")
+  endif()
+endforeach()
+set(probe ${CMAKE_CURRENT_BINARY_DIR}/widget_probe.cpp)
+file(WRITE ${probe} "#include <QWidget>\nint main() { return 0; }\n")
+execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SOURCE_DIR} ${probe}
+  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "a widget header compiles with the core's include path")
+endif()
+message(STATUS "core is free of Qt")
