@@ -1,0 +1,184 @@
+#pragma once
+// The connection of the main port: its settings, the port list, opening and
+// closing the device, the connect button, the presence check with automatic
+// reconnection and the connection at start-up. The window binds its controls
+// to these methods and, after each action, repaints itself from the view
+// values below; nothing here knows about widgets.
+//
+// All methods run on the GUI thread. Reading the device is done by the
+// MainPortReader thread owned here; sending goes through Write().
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/error.h"
+#include "core/event_log.h"
+#include "core/prompt.h"
+#include "platform/line_settings.h"
+#include "platform/port_scan.h"
+#include "platform/serial_device.h"
+#include "receive/driver_read_report.h"
+#include "receive/main_port_reader.h"
+#include "receive/receive_fifo.h"
+
+namespace lorvex {
+
+enum class PortColour { kWhite, kLime, kYellow, kRed };
+
+// The values of the connection panel's controls.
+struct MainPortSettings {
+  std::string portName;           // text of ComPort
+  std::string baudText = "1200";  // text of BaudRate
+  int dataBits = 8;               // ComBits item, 5..8
+  Parity parity = Parity::kNone;  // ParityBox
+  StopBits stopBits = StopBits::kOne;          // ComStopBits
+  Handshake handshake = Handshake::kNone;      // cbbHandsHaking
+  bool autoConnect = false;         // AutoConnect: watch and reconnect
+  bool autoConnectAtStart = false;  // ChAconnPort
+  bool sendOnConnect = false;       // SendAsReconn
+  bool resetFifoOnClose = false;    // ResetFIFO
+};
+
+// Actions of other subsystems the connection triggers; unset ones do nothing.
+struct MainPortHooks {
+  std::function<void()> sendOnConnect;          // the send-on-connect action
+  std::function<void()> stopCommandListSending;  // closing the port stops it
+};
+
+class MainPortConnection {
+ public:
+  static constexpr std::size_t kSavedNameLength = 10;
+  static constexpr std::size_t kMaxBaudDigits = 7;
+  static constexpr uint32_t kFallbackBaudRate = 1200;
+  static constexpr int64_t kReconnectSendDelayMs = 2000;
+
+  MainPortConnection(const Clock& clock, Prompt& prompt, EventLog& events, ReceiveFifo& fifo,
+                     std::string sysfsRoot = kDefaultSysfsRoot);
+  ~MainPortConnection();  // closes the port
+  MainPortConnection(const MainPortConnection&) = delete;
+  MainPortConnection& operator=(const MainPortConnection&) = delete;
+
+  void SetHooks(MainPortHooks hooks) { hooks_ = std::move(hooks); }
+
+  // --- Settings -----------------------------------------------------------
+  // Loads all settings without messages (start-up, settings sets).
+  void LoadSettings(const MainPortSettings& s);
+  const MainPortSettings& Settings() const { return settings_; }
+  // ComPort edited or chosen: red while the text has 10 or more characters.
+  void ComPortChange(const std::string& text);
+  // BaudRate typed or chosen: the red mark goes.
+  void BaudRateChange(const std::string& text);
+  void ComBitsChange(int dataBits);
+  void ParityBoxChange(int index);  // outside 0..4 reads as "NO"
+  void ComStopBitsChange(int index);
+  // Also applied to the open device at once while connected.
+  void cbbHandsHakingChange(int index);
+  // Ticking shows the warning about drivers.
+  void AutoConnectClick(bool ticked);
+  void ChAconnPortClick(bool ticked) { settings_.autoConnectAtStart = ticked; }
+  void SendAsReconnClick(bool ticked) { settings_.sendOnConnect = ticked; }
+  void ResetFIFOClick(bool ticked) { settings_.resetFifoOnClose = ticked; }
+
+  // --- Port list ----------------------------------------------------------
+  // Refills the list: the saved port first, then the others. When nothing is
+  // found the fallback names are offered, nothing is selected and, except at
+  // start-up, the user is told.
+  void ScanPorts(bool atStartUp);
+  const std::vector<std::string>& PortList() const { return portList_; }
+  int SelectedPortIndex() const { return selectedPort_; }  // -1: none
+
+  // --- Connecting -----------------------------------------------------------
+  void BTConnectClick();
+  // Presence check of the CheckConnect timer (1000 ms while AutoConnect).
+  void CheckConnectTimer();
+  // Runs the send-on-connect action once the delay after a reconnection has
+  // passed. The owner calls it often (the housekeeping tick).
+  void PendingActionsTick();
+  bool SendOnConnectPending() const { return reconnectedAt_ > 0.0; }
+  // Whether the start-up auto-connect timer (tmrAutoConnect) is to be enabled.
+  bool ShouldAutoConnectAtStart() const { return settings_.autoConnectAtStart; }
+  // Program exit: closes the port (same as close port).
+  void Shutdown() { ClosePort(); }
+
+  // Opens the device and applies the settings, then starts the reader thread.
+  // A user's connect (byUser) is told "Choose your port!" for an empty name
+  // and first discards what the driver holds; a reconnection is silent and
+  // keeps it. Writes no open/close events. Returns the reason on failure.
+  Error OpenPort(bool byUser);
+  // Bounded wait for the output queue, purge, close, stop the reader; resets
+  // the FIFO when ResetFIFO is ticked, even when the port was not open.
+  void ClosePort();
+
+  bool IsPortOpen() const { return portOpen_; }
+  bool ConnectionWanted() const { return connectionWanted_; }
+  bool ConnectedIndication() const { return connectedIndication_; }
+  // The port name of the connection: ComPort's text at the last successful
+  // user connect, first 10 characters; persisted as the last port.
+  const std::string& SavedPortName() const { return savedPortName_; }
+  void SetSavedPortName(const std::string& name) { savedPortName_ = name.substr(0, kSavedNameLength); }
+  const std::string& DevicePath() const { return devicePath_; }
+  // The settings of the last open (with the baud rate actually used).
+  const LineSettings& AppliedSettings() const { return applied_; }
+
+  // --- View state -----------------------------------------------------------
+  PortColour ComPortColour() const { return comPortColour_; }
+  bool BaudRateRed() const { return baudRateRed_; }
+  const char* ConnectCaption() const { return connectionWanted_ ? "Disconnect" : "Connect"; }
+  // ComPort, BaudRate, ParityBox, ComBits, ComStopBits, cbbHandsHaking.
+  bool LineControlsEnabled() const { return !connectedIndication_; }
+  // Hint of BtOptConn: "ttyUSB0 115200 8 NO 1".
+  std::string OptConnHint() const;
+
+  // --- Device access for receiving and sending --------------------------------
+  // The open device, nullptr while closed.
+  SerialDevice* Device() { return portOpen_ ? &device_ : nullptr; }
+  // Pump side: what the reader thread has read since the last call.
+  DriverReadReport TakeReadReport() { return reader_.TakeReadReport(); }
+  bool DeviceGone() const { return reader_.DeviceGone(); }
+  // Bounded waits: the time the queued bytes need at the port's rate plus one
+  // second. When the bound is hit an event line is written and false returned.
+  bool WaitOutputDrained();
+  // Discards both driver queues; nothing when closed.
+  Error Purge();
+  // Writes all bytes, waiting (bounded) while the driver's queue is full.
+  Error Write(const uint8_t* data, std::size_t n);
+
+ private:
+  LineSettings SettingsForOpen();
+  void DrainDriver();
+  void ReportTakenSettings();
+  bool Alive();
+  void CloseDevice();
+  int64_t DrainBoundMillis(std::size_t queuedBytes) const;
+  void Event(const std::string& message);
+
+  const Clock& clock_;
+  Prompt& prompt_;
+  EventLog& events_;
+  ReceiveFifo& fifo_;
+  std::string sysfsRoot_;
+  MainPortHooks hooks_;
+
+  MainPortSettings settings_;
+  std::vector<std::string> portList_;
+  int selectedPort_ = -1;
+
+  SerialDevice device_;
+  MainPortReader reader_;
+  LineSettings applied_;
+  std::string devicePath_;
+  std::string savedPortName_;
+  bool portOpen_ = false;
+  bool connectionWanted_ = false;
+  bool connectedIndication_ = false;
+  PortColour comPortColour_ = PortColour::kWhite;
+  bool baudRateRed_ = false;
+  TimeStamp reconnectedAt_ = 0.0;  // send-on-connect pending since; 0: none
+};
+
+}  // namespace lorvex

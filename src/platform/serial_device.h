@@ -1,0 +1,80 @@
+#pragma once
+// A serial device on POSIX termios: opened read/write, exclusive, with
+// non-blocking reads. Applying the line settings doubles as the presence test:
+// it fails once the device is gone.
+//
+// Linux behaviour this class is written for:
+// - FIONREAD caps at 4095 on ttys and may lag a write, so callers drain with
+//   Read() until it reports kEmpty rather than trusting InputCount().
+// - A pty ignores the rate's effect and forces 8 data bits without parity; it
+//   refuses the modem-line ioctls, so failing to set RTS there is not an error.
+// - A device that is unplugged gives POLLHUP, read() returning 0 and ioctls
+//   failing with EIO: every one of these is reported as ErrorCode::kDeviceGone.
+//
+// The descriptor may be polled and read by one thread while another writes or
+// queries it; Open and Close must not run while another thread uses it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/error.h"
+#include "platform/line_settings.h"
+
+namespace lorvex {
+
+class SerialDevice {
+ public:
+  SerialDevice() = default;
+  ~SerialDevice();
+  SerialDevice(const SerialDevice&) = delete;
+  SerialDevice& operator=(const SerialDevice&) = delete;
+
+  // Opens an existing device path; closes any earlier one first.
+  Error Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Path() const { return path_; }
+  // For poll() by a reader thread; -1 when closed.
+  int Fd() const { return fd_; }
+
+  // Raw mode with the given framing; any rate, non-standard ones included.
+  // A rate of 0 is refused (on termios it would hang up the line).
+  Error Apply(const LineSettings& s);
+  // What the device actually holds after Apply (handshake copied from the
+  // last Apply, as it cannot be read back from every device).
+  Error ReadBack(LineSettings& out) const;
+  // Raises or lowers RTS; devices without modem lines (ptys) are not an error.
+  Error SetRts(bool on);
+
+  struct QueueCounts {
+    uint32_t input = 0;   // bytes waiting to be read (FIONREAD)
+    uint32_t output = 0;  // bytes not yet sent (TIOCOUTQ)
+  };
+  Error GetQueueCounts(QueueCounts& out) const;
+
+  enum class ReadStatus { kData, kEmpty, kGone, kError };
+  struct ReadResult {
+    std::size_t bytes = 0;
+    ReadStatus status = ReadStatus::kEmpty;
+  };
+  // One non-blocking read of at most capacity bytes.
+  ReadResult Read(uint8_t* buffer, std::size_t capacity);
+
+  // One non-blocking write; bytesWritten may be short (0 when the queue is
+  // full). Error kDeviceGone or kIo on failure.
+  Error Write(const uint8_t* data, std::size_t n, std::size_t& bytesWritten);
+  // Discards both driver queues (tcflush TCIOFLUSH).
+  Error Purge();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+  Handshake lastHandshake_ = Handshake::kNone;
+};
+
+// Errno of a failed call turned into an Error value; EIO, ENXIO and ENODEV
+// mean the device is gone.
+Error SerialErrnoError(const char* what, int err);
+
+}  // namespace lorvex

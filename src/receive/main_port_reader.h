@@ -1,0 +1,60 @@
+#pragma once
+// The main port's reader thread. It drains the driver into the receive FIFO
+// as soon as bytes arrive, so a busy or modal GUI thread never lets the
+// kernel's small buffers overflow. Each driver read is stamped once from the
+// clock. The receive pump on the GUI thread collects what was read through
+// TakeReadReport() and takes the bytes out of the FIFO.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "core/clock.h"
+#include "core/reserved_array.h"
+#include "receive/driver_read_report.h"
+#include "receive/receive_fifo.h"
+
+namespace lorvex {
+
+class SerialDevice;
+
+class MainPortReader {
+ public:
+  static constexpr std::size_t kReadAreaSize = 1u << 24;  // 16 MiB
+
+  MainPortReader(ReceiveFifo& fifo, const Clock& clock);
+  ~MainPortReader();
+  MainPortReader(const MainPortReader&) = delete;
+  MainPortReader& operator=(const MainPortReader&) = delete;
+
+  // Starts reading the open device; clears DeviceGone. The device must stay
+  // open until Stop() has returned. A running reader is stopped first.
+  void Start(SerialDevice& device);
+  // Wakes the thread and joins it; safe when not running.
+  void Stop();
+  bool Running() const { return thread_.joinable(); }
+
+  // Bytes moved into the FIFO since the previous call and the stamp of the
+  // latest read that brought any (0 when none). Any thread.
+  DriverReadReport TakeReadReport();
+  // The device hung up, returned end of file or failed with EIO. Any thread.
+  bool DeviceGone() const { return deviceGone_.load(std::memory_order_acquire); }
+
+ private:
+  void Run(SerialDevice& device);
+  // Reads until the driver is empty; false when the device is gone.
+  bool DrainDevice(SerialDevice& device);
+
+  ReceiveFifo& fifo_;
+  const Clock& clock_;
+  ReservedArray<uint8_t> readArea_;
+  std::thread thread_;
+  int wakeFd_ = -1;  // eventfd that makes poll() return on Stop()
+  std::atomic<bool> stopRequested_{false};
+  std::atomic<bool> deviceGone_{false};
+  std::mutex reportMutex_;
+  DriverReadReport pending_;
+};
+
+}  // namespace lorvex
