@@ -1,0 +1,109 @@
+#include "receive/main_port_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/serial_device.h"
+#include "support/pty_pair.h"
+
+namespace lorvex {
+namespace {
+
+using test::PtyPair;
+using test::WaitUntil;
+
+struct Taken {
+  std::string bytes;
+  std::vector<TimeStamp> stamps;
+};
+
+Taken TakeAll(ReceiveFifo& fifo) {
+  Taken out;
+  ReceiveFifo::ReadAccess access(fifo);
+  while (!access.Empty()) {
+    TimeStamp t = 0;
+    out.bytes.push_back(static_cast<char>(access.Take(t)));
+    out.stamps.push_back(t);
+  }
+  return out;
+}
+
+class MainPortReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(device.Open(pty.SlavePath()));
+    ASSERT_FALSE(device.Apply(LineSettings{}));
+  }
+
+  PtyPair pty;
+  SerialDevice device;
+  ManualClock clock;
+  ReceiveFifo fifo;
+  MainPortReader reader{fifo, clock};
+};
+
+TEST_F(MainPortReaderTest, MovesBytesIntoTheFifoWithTheStampOfTheirRead) {
+  reader.Start(device);
+  EXPECT_EQ(reader.TakeReadReport().bytes, 0u);
+
+  const TimeStamp first = clock.Now();
+  pty.Write("abc");
+  ASSERT_TRUE(WaitUntil([&] { return fifo.Count() == 3; }));
+  clock.AdvanceMillis(250);
+  const TimeStamp second = clock.Now();
+  pty.Write("de");
+  ASSERT_TRUE(WaitUntil([&] { return fifo.Count() == 5; }));
+
+  const DriverReadReport report = reader.TakeReadReport();
+  EXPECT_EQ(report.bytes, 5u);
+  EXPECT_EQ(report.lastReadTime, second);
+  const DriverReadReport again = reader.TakeReadReport();
+  EXPECT_EQ(again.bytes, 0u);
+  EXPECT_EQ(again.lastReadTime, 0.0);
+
+  const Taken taken = TakeAll(fifo);
+  EXPECT_EQ(taken.bytes, "abcde");
+  EXPECT_EQ(taken.stamps, (std::vector<TimeStamp>{first, first, first, second, second}));
+  EXPECT_FALSE(reader.DeviceGone());
+}
+
+// The reason for the thread: a burst far beyond the kernel's buffers arrives
+// whole while nobody on the GUI side is looking.
+TEST_F(MainPortReaderTest, BurstLargerThanTheKernelBuffersArrivesWhole) {
+  reader.Start(device);
+  std::vector<uint8_t> burst(1 << 20);
+  for (std::size_t i = 0; i < burst.size(); ++i) burst[i] = static_cast<uint8_t>(i * 7);
+  pty.Write(burst);
+  ASSERT_TRUE(WaitUntil([&] { return fifo.Count() == burst.size(); }));
+  EXPECT_EQ(reader.TakeReadReport().bytes, burst.size());
+  const Taken taken = TakeAll(fifo);
+  EXPECT_TRUE(std::equal(burst.begin(), burst.end(), taken.bytes.begin(),
+                         [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); }));
+  EXPECT_EQ(fifo.LostBytes(), 0u);
+}
+
+TEST_F(MainPortReaderTest, StopsPromptlyAndRestarts) {
+  reader.Start(device);
+  const auto before = std::chrono::steady_clock::now();
+  reader.Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+  EXPECT_FALSE(reader.Running());
+  reader.Stop();  // twice is harmless
+
+  pty.Write("x");  // waits in the driver while nobody reads
+  reader.Start(device);
+  ASSERT_TRUE(WaitUntil([&] { return fifo.Count() == 1; }));
+  EXPECT_EQ(reader.TakeReadReport().bytes, 1u);
+}
+
+TEST_F(MainPortReaderTest, UnpluggedDeviceIsSeenGone) {
+  reader.Start(device);
+  pty.CloseMaster();
+  ASSERT_TRUE(WaitUntil([&] { return reader.DeviceGone(); }));
+  reader.Stop();
+  EXPECT_TRUE(reader.DeviceGone());
+}
+
+}  // namespace
+}  // namespace lorvex
