@@ -8,6 +8,20 @@ void LogStore::Append(std::string_view text, LogColour colour) {
   ++revision_;
 }
 
+void LogStore::Append(std::string_view first, std::string_view second, LogColour colour) {
+  lines_.push_back(
+      {chars_.size(), static_cast<uint32_t>(first.size() + second.size()), colour});
+  chars_.insert(chars_.end(), first.begin(), first.end());
+  chars_.insert(chars_.end(), second.begin(), second.end());
+  ++revision_;
+}
+
+void LogStore::Assign(const LogStore& other) {
+  chars_ = other.chars_;
+  lines_ = other.lines_;
+  ++revision_;
+}
+
 void LogStore::Clear() {
   chars_.clear();
   lines_.clear();

@@ -18,6 +18,12 @@ using LogColour = uint32_t;
 class LogStore {
  public:
   void Append(std::string_view text, LogColour colour);
+  // One line made of two pieces (a prefix and a text), without joining them
+  // first.
+  void Append(std::string_view first, std::string_view second, LogColour colour);
+  // Replaces the lines with a copy of another store's; the revision still
+  // grows, so views of this store repaint.
+  void Assign(const LogStore& other);
   void Clear();
 
   std::size_t LineCount() const { return lines_.size(); }

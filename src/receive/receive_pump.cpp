@@ -1,0 +1,246 @@
+#include "receive/receive_pump.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace lorvex {
+namespace {
+
+// True when the last rule.length bytes of bytes[0..n) equal the rule's bytes.
+bool EndsWith(const uint8_t* bytes, std::size_t n, const SeparatorSequence& rule) {
+  if (!rule.on || rule.length == 0 || n < rule.length) return false;
+  return std::equal(rule.bytes.begin(), rule.bytes.begin() + rule.length,
+                    bytes + (n - rule.length));
+}
+
+// The after-sequence rules in their order; the first match cuts.
+bool AfterSequenceMatches(const SeparationSettings& s, const uint8_t* bytes, std::size_t n) {
+  for (const SeparatorSequence& rule : s.after) {
+    if (EndsWith(bytes, n, rule)) return true;
+  }
+  return false;
+}
+
+bool IsBeforeByte(const SeparationSettings& s, uint8_t b) {
+  return (s.beforeByte1On && b == s.beforeByte1) || (s.beforeByte2On && b == s.beforeByte2);
+}
+
+// Bytes after which a take pass has to look closer: a line end (ASCII mode) or
+// the last byte of a ticked after-sequence rule. Everything else goes by at
+// the cost of one table lookup.
+std::array<bool, 256> TailBytes(const SeparationSettings& s, bool ascii) {
+  std::array<bool, 256> tail{};
+  if (ascii) {
+    tail[0x0A] = s.lineEnd0A || s.lineEnd0D0A;
+    tail[0x0D] = s.lineEnd0D;
+    tail[0x00] = s.lineEnd00;
+  }
+  for (const SeparatorSequence& rule : s.after) {
+    if (rule.on && rule.length > 0) tail[rule.bytes[rule.length - 1]] = true;
+  }
+  return tail;
+}
+
+// How often the tick looks at the steady clock: every few passes, or after
+// any pass that moved a lot of bytes.
+constexpr uint32_t kPassesPerBudgetCheck = 8;
+constexpr uint32_t kBytesForBudgetCheck = 4096;
+
+}  // namespace
+
+ReceivePump::ReceivePump(const ReceivePumpParts& parts, ReceivePumpOptions options)
+    : fifo_(parts.fifo),
+      counters_(parts.counters),
+      tables_(parts.tables),
+      separation_(parts.separation),
+      display_(parts.display),
+      windowSettings_(parts.windowSettings),
+      log_(parts.log),
+      clock_(parts.clock),
+      options_(options),
+      packet_(kPacketBufferSize) {}
+
+void ReceivePump::SetConsumers(ReceiveConsumers* consumers) {
+  consumers_ = consumers != nullptr ? consumers : &defaultConsumers_;
+}
+
+void ReceivePump::RxTimerTimer(const DriverReadReport& report, bool portOpen) {
+  if (inTick_) return;
+  inTick_ = true;
+  AcceptDriverReport(report, portOpen);
+  consumers_->CheckByteCountAlert(counters_.ReceivedTotal, byteAlertMark_);
+
+  const bool budgeted = options_.tickBudget.count() > 0;
+  const auto start = budgeted ? std::chrono::steady_clock::now()
+                              : std::chrono::steady_clock::time_point{};
+  uint32_t passes = 0;
+  uint32_t bytesSinceCheck = 0;
+  for (;;) {
+    const TakeResult pass = RunPass(passes == 0, portOpen);
+    ++passes;
+    if (pass.fifoEmpty) break;
+    if (options_.maxPassesPerTick > 0 &&
+        passes >= static_cast<uint32_t>(options_.maxPassesPerTick)) {
+      break;
+    }
+    bytesSinceCheck += pass.taken;
+    if (budgeted &&
+        (passes % kPassesPerBudgetCheck == 0 || bytesSinceCheck >= kBytesForBudgetCheck)) {
+      bytesSinceCheck = 0;
+      if (std::chrono::steady_clock::now() - start >= options_.tickBudget) break;
+    }
+  }
+  passesInLastTick_ = passes;
+  inTick_ = false;
+}
+
+void ReceivePump::AcceptDriverReport(const DriverReadReport& report, bool portOpen) {
+  if (report.bytes > 0) {
+    counters_.Received += report.bytes;
+    counters_.ReceivedTotal += report.bytes;
+    const TimeStamp readTime = report.lastReadTime > 0 ? report.lastReadTime : clock_.Now();
+    lastReadStamp_ = std::max(lastReadStamp_, readTime);
+    lastReadTime_ = WeekMillis(lastReadStamp_);
+    lastDataTime_ = lastReadTime_;
+    log_.RestartQuietCountdown();
+  }
+  if (!portOpen) lastDataTime_ = clock_.NowWeekMillis();
+}
+
+ReceivePump::TakeResult ReceivePump::RunPass(bool firstPass, bool portOpen) {
+  const SeparationSettings& s = separation_;
+  const bool ascii = display_.readMode == ReadMode::kAscii;
+  const TakeResult pass = ReadRingBuf(!ascii);
+  const bool eop = EndOfPacket(pass, ascii);
+  length_ += pass.taken;
+
+  // The reader thread may have brought bytes after the report this tick
+  // collected; their stamp is the time of that driver read.
+  if (pass.taken > 0 && packetTime_ > lastReadStamp_) {
+    lastReadStamp_ = packetTime_;
+    lastReadTime_ = WeekMillis(packetTime_);
+  }
+  if (firstPass || pass.fifoEmpty) {
+    nowWeekMillis_ = clock_.NowWeekMillis();
+    if (nowWeekMillis_ < lastReadTime_) lastReadTime_ = nowWeekMillis_;  // the weekly wrap
+  }
+  if (firstPass) consumers_->CheckNoDataAlert(portOpen, nowWeekMillis_, lastDataTime_);
+
+  // Bytes still queued were read within the pause, so only a pass that
+  // emptied the FIFO can end its packet by pause.
+  const bool pauseCut = s.pauseOn && pass.fifoEmpty && length_ > 0 &&
+                        nowWeekMillis_ - lastReadTime_ > s.pauseMs;
+  const bool countCut =
+      s.byteCountOn && static_cast<int64_t>(length_) >= static_cast<int64_t>(s.byteCount);
+  if (eop || pauseCut || length_ > SeparationSettings::kMaxCollected || countCut) {
+    counters_.Output += static_cast<uint32_t>(length_);
+    ReadBufRxInLog();
+  }
+  return pass;
+}
+
+ReceivePump::TakeResult ReceivePump::ReadRingBuf(bool nonAscii) {
+  TakeResult result;
+  ReceiveFifo::ReadAccess fifo(fifo_);
+  if (fifo.Empty()) {
+    result.fifoEmpty = true;
+    return result;
+  }
+  const SeparationSettings& s = separation_;
+  const std::array<bool, 256> tail = TailBytes(s, !nonAscii);
+  const bool anyBefore = s.beforeByte1On || s.beforeByte2On;
+
+  // The pass stops at i = limit: the byte-count rule (PacketBuffer length + i
+  // >= N) or more than 262,144 bytes taken.
+  uint32_t limit = kMaxPassBytes;
+  if (s.byteCountOn) {
+    const int64_t toCount = static_cast<int64_t>(s.byteCount) - static_cast<int64_t>(length_);
+    limit = static_cast<uint32_t>(std::clamp<int64_t>(toCount, 1, kMaxPassBytes));
+  }
+
+  uint8_t* const out = packet_.data() + length_;
+  const uint8_t first = fifo.PeekNext();
+  TimeStamp stamp = 0.0;
+  uint32_t i = 0;
+  bool cut = false;
+  do {
+    const uint8_t b = fifo.Take(stamp);
+    out[i++] = b;
+    cut = i >= limit;
+    if (!cut && tail[b]) {
+      if (!nonAscii) {
+        cut = (b == 0x0A && s.lineEnd0A) || (b == 0x00 && s.lineEnd00) ||
+              (i > 1 && out[i - 2] == 0x0D && b == 0x0A && s.lineEnd0D0A) ||
+              (b == 0x0D && s.lineEnd0D && (fifo.Empty() || fifo.PeekNext() != 0x0A));
+      }
+      if (!cut) cut = AfterSequenceMatches(s, out, i);
+    }
+    if (anyBefore) {
+      if (!fifo.Empty()) {
+        if (IsBeforeByte(s, fifo.PeekNext())) cut = result.before = true;
+      } else if (IsBeforeByte(s, first)) {
+        cut = result.before = true;
+      }
+    }
+  } while (!cut && !fifo.Empty());
+
+  packetTime_ = stamp;
+  result.taken = i;
+  result.fifoEmpty = fifo.Empty();
+  return result;
+}
+
+bool ReceivePump::EndOfPacket(const TakeResult& pass, bool ascii) const {
+  const std::size_t n = pass.taken;
+  if (n == 0) return false;
+  const SeparationSettings& s = separation_;
+  const uint8_t* taken = packet_.data() + length_;
+  bool eop = pass.before;
+  if (ascii) {
+    // In ASCII mode the line ends decide; a before byte alone ends nothing.
+    const uint8_t t = taken[n - 1];
+    eop = (t == 0x0A && s.lineEnd0A) || (t == 0x0D && s.lineEnd0D) ||
+          (t == 0x00 && s.lineEnd00) ||
+          (n > 1 && taken[n - 2] == 0x0D && t == 0x0A && s.lineEnd0D0A);
+  }
+  if (!eop) eop = AfterSequenceMatches(s, taken, n);
+  return eop;
+}
+
+void ReceivePump::ReadBufRxInLog() {
+  if (length_ == 0) return;
+  const uint8_t* bytes = packet_.data();
+  const std::size_t n = length_;
+  consumers_->EmulatorRawPacket(bytes, n);
+  consumers_->BinaryLogPacket(bytes, n);
+  texts_.Render(tables_, bytes, n);
+  length_ = 0;
+
+  const ReadMode mode = display_.readMode;
+  const std::string& shown = texts_.ForMode(mode);
+  prefix_.clear();
+  AppendLinePrefix(prefix_, display_.prefix, display_.addDate, portName_, packetTime_, n,
+                   Direction::kReceived);
+
+  consumers_->PacketStatistics(packetTime_);
+  consumers_->CountPacket(kMainPort, prefix_, Direction::kReceived, shown);
+  MemoUpdCall line;
+  line.prefix = prefix_;
+  line.text = shown;
+  line.time = packetTime_;
+  line.ascii = texts_.ascii;
+  line.hex = texts_.hex;
+  line.dec = texts_.dec;
+  line.custom = texts_.custom;
+  line.received = true;
+  line.colour = windowSettings_.receivedColour;
+  log_.MemoUpd(line);
+  consumers_->EmulatorTextPacket(prefix_, shown, mode);
+  const bool hexMode = mode == ReadMode::kHex;
+  consumers_->HexParserPacket(kMainPort, texts_.hex, packetTime_, hexMode);
+  consumers_->TextParserPacket(kMainPort, shown, n, packetTime_, hexMode);
+  consumers_->AfterAnswer();
+}
+
+}  // namespace lorvex
