@@ -1,0 +1,71 @@
+#include "core/main_terminal.h"
+
+#include <cstdio>
+
+namespace lorvex {
+namespace {
+
+std::string LongTimeText(TimeStamp t) {
+  const DateTimeParts p = DecodeTimeStamp(t);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", p.hour, p.minute, p.second);
+  return buf;
+}
+
+}  // namespace
+
+MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
+    : clock_(clock),
+      prompt_(prompt),
+      startTime_(clock.Now()),
+      log_(windowSettings_),
+      connection_(clock, prompt, events_, fifo_),
+      pump_(ReceivePumpParts{fifo_, counters_, tables_, separation_, display_, windowSettings_,
+                             log_, clock}),
+      randomState_(static_cast<uint32_t>(WeekMillis(startTime_)) | 1u) {}
+
+MainTerminal::~MainTerminal() { Shutdown(); }
+
+void MainTerminal::RxTimerTimer() {
+  pump_.RxTimerTimer(connection_.TakeReadReport(), connection_.IsPortOpen());
+}
+
+HousekeepingView MainTerminal::CustomFunctionsTimer() {
+  HousekeepingView view;
+  const TimeStamp now = clock_.Now();
+  view.logCharCount = log_.CharCount();
+  const bool stale = UpdateBacklogWatch(counters_);
+  view.logBackground = log_.HousekeepingTick(connection_.ConnectedIndication());
+  view.checkConnectEnabled = connection_.Settings().autoConnect;
+  view.lostDataText = LostDataText(fifo_.LostBytes());
+  const double fill = fifo_.FillPercent();
+  const bool overflowYellow = UpdateFillLevel(counters_, fill, events_, now);
+  view.statusText = StatusLineText(counters_, fill);
+  view.statusYellow = stale || overflowYellow;
+  view.timeText = LongTimeText(now);
+  connection_.PendingActionsTick();
+  return view;
+}
+
+std::string MainTerminal::OperatingTimeText() const {
+  return lorvex::OperatingTimeText(startTime_, clock_.Now());
+}
+
+int MainTerminal::AutoResetFifoTimer() {
+  // A small generator reseeded from the clock on every tick, as the interval
+  // only needs to wander, not to be unpredictable.
+  randomState_ ^= static_cast<uint32_t>(clock_.NowWeekMillis());
+  randomState_ = randomState_ * 1664525u + 1013904223u;
+  const int next = kAutoResetFifoFirstMs + static_cast<int>((randomState_ >> 16) % 200u);
+  fifo_.Reset();
+  return next;
+}
+
+void MainTerminal::BTConnectClick() {
+  connection_.BTConnectClick();
+  pump_.SetPortName(connection_.SavedPortName());
+}
+
+void MainTerminal::Shutdown() { connection_.Shutdown(); }
+
+}  // namespace lorvex

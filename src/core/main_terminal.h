@@ -1,0 +1,110 @@
+#pragma once
+// The main window's state without the window: it owns the shared state of the
+// main port (display tables, event log, traffic counters, FIFO, connection,
+// receive pump, main log, the settings they read) and offers the timer ticks
+// that the window's QTimers, the command-line program and the tests call.
+
+#include <cstdint>
+#include <string>
+
+#include "core/clock.h"
+#include "core/display_tables.h"
+#include "core/event_log.h"
+#include "core/main_port_connection.h"
+#include "core/prompt.h"
+#include "core/traffic_counters.h"
+#include "receive/display_settings.h"
+#include "receive/log_window_settings.h"
+#include "receive/main_log.h"
+#include "receive/receive_fifo.h"
+#include "receive/receive_pump.h"
+#include "receive/separation_settings.h"
+
+namespace lorvex {
+
+// What the housekeeping tick leaves for the window to show.
+struct HousekeepingView {
+  int64_t logCharCount = 0;       // ctxt1
+  std::string statusText;         // StaticText3
+  bool statusYellow = false;      // StaticText3 painted clYellow
+  std::string lostDataText;       // lblLostData
+  LogColour logBackground = 0;    // both logs
+  bool checkConnectEnabled = false;  // CheckConnect timer runs exactly while true
+  std::string timeText;           // TextTime, the current time "hh:mm:ss"
+};
+
+class MainTerminal {
+ public:
+  static constexpr int kRxTimerMs = 1;
+  static constexpr int kHousekeepingMs = 100;
+  static constexpr int kCheckConnectMs = 1000;
+  static constexpr int kOperatingTimeMs = 30'000;
+  static constexpr int kAutoConnectDelayMs = 10;
+  static constexpr int kAutoResetFifoFirstMs = 1000;
+
+  MainTerminal(const Clock& clock, Prompt& prompt);
+  ~MainTerminal();
+  MainTerminal(const MainTerminal&) = delete;
+  MainTerminal& operator=(const MainTerminal&) = delete;
+
+  const Clock& clock() const { return clock_; }
+  Prompt& prompt() { return prompt_; }
+  DisplayTables& tables() { return tables_; }
+  EventLog& events() { return events_; }
+  TrafficCounters& counters() { return counters_; }
+  const TrafficCounters& counters() const { return counters_; }
+  ReceiveFifo& fifo() { return fifo_; }
+  SeparationSettings& separation() { return separation_; }
+  DisplaySettings& display() { return display_; }
+  LogWindowSettings& windowSettings() { return windowSettings_; }
+  MainLog& log() { return log_; }
+  MainPortConnection& connection() { return connection_; }
+  ReceivePump& pump() { return pump_; }
+  TimeStamp StartTime() const { return startTime_; }
+
+  // --- Timer ticks ---------------------------------------------------------
+  // RxTimer, 1 ms: collects the reader's report and runs the receive pump.
+  void RxTimerTimer();
+  // CustomFunctions, 100 ms.
+  HousekeepingView CustomFunctionsTimer();
+  // CheckConnect, 1000 ms while AutoConnect is ticked.
+  void CheckConnectTimer() { connection_.CheckConnectTimer(); }
+  // tmrMinutes, 30 s: the operating time "dddd:hh:mm".
+  std::string OperatingTimeText() const;
+  // tmrAutoResetFIFO: empties the FIFO and returns the next interval,
+  // 1000 + 0..199 ms.
+  int AutoResetFifoTimer();
+
+  // --- Actions ---------------------------------------------------------------
+  // BTConnect: connects or disconnects and keeps the pump's port name.
+  void BTConnectClick();
+  // BTResetCnt "R".
+  void BTResetCntClick() { ResetTrafficCounters(counters_); }
+  // ResRingBuf "Reset FIFO buffer".
+  void ResRingBufClick() { fifo_.Reset(); }
+  // ChInv / Chchk2: byte actions on received (and later sent) bytes.
+  void ChInvClick(bool on) { fifo_.SetInvert(on); }
+  void Chchk2Click(bool on) { fifo_.SetReverse(on); }
+  // chkOutNonPrintASCII.
+  void chkOutNonPrintASCIIClick(bool on) { tables_.SetHideNonPrinting(on); }
+  // Program exit: closes the port.
+  void Shutdown();
+
+ private:
+  const Clock& clock_;
+  Prompt& prompt_;
+  TimeStamp startTime_;
+  DisplayTables tables_;
+  EventLog events_;
+  TrafficCounters counters_;
+  ReceiveFifo fifo_;
+  SeparationSettings separation_;
+  DisplaySettings display_;
+  LogWindowSettings windowSettings_;
+  MainLog log_;
+  MainPortConnection connection_;
+  ReceivePump pump_;
+  uint32_t randomState_;
+};
+
+}  // namespace lorvex
