@@ -1,7 +1,18 @@
 // lorvex-cli: the headless terminal over the same core as the window.
 #include <cstdio>
 
-int main(int, char**) {
-  std::fprintf(stderr, "lorvex-cli: not ready yet\n");
-  return 2;
+#include "app/cli_options.h"
+#include "app/cli_run.h"
+
+int main(int argc, char** argv) {
+  lorvex::cli::CliOptions options;
+  if (const lorvex::Error error = lorvex::cli::ParseCliOptions(argc, argv, options)) {
+    std::fprintf(stderr, "lorvex-cli: %s\n", error.message.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(lorvex::cli::CliUsage().c_str(), stdout);
+    return 0;
+  }
+  return lorvex::cli::RunCli(options);
 }

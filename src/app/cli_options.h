@@ -1,0 +1,60 @@
+#pragma once
+// Command-line options of lorvex-cli and their parsing. Every option the user
+// does not give keeps the value of a new terminal settings set.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "platform/line_settings.h"
+#include "receive/display_settings.h"
+
+namespace lorvex::cli {
+
+struct LineEnds {
+  bool cr = false;    // 0d
+  bool lf = false;    // 0a
+  bool nul = false;   // 00
+  bool crlf = false;  // 0d0a
+};
+
+struct CliOptions {
+  bool help = false;
+  std::optional<std::string> configDir;
+
+  std::optional<std::string> port;
+  std::optional<std::string> baud;
+  std::optional<int> dataBits;
+  std::optional<Parity> parity;
+  std::optional<StopBits> stopBits;
+  std::optional<Handshake> handshake;
+  bool autoConnect = false;
+
+  std::optional<ReadMode> readMode;
+  bool portPrefix = false;
+  bool timePrefix = false;
+  bool datePrefix = false;
+  bool countPrefix = false;
+  bool directionPrefix = false;
+
+  std::optional<int32_t> pauseMs;  // ticks "Pause"
+  bool noPause = false;
+  std::optional<int32_t> byteCount;  // ticks "Bytes rec"
+  std::optional<LineEnds> lineEnds;
+  std::vector<std::vector<uint8_t>> after;  // 1..4 bytes each
+  std::vector<uint8_t> before;              // at most two
+
+  std::optional<int64_t> durationMs;
+  std::optional<int64_t> idleExitMs;
+};
+
+// Parses argv[1..]; an Error with ErrorCode::kUsage and a one-line message on
+// any unknown option, missing or malformed value.
+Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out);
+
+// The text of --help.
+std::string CliUsage();
+
+}  // namespace lorvex::cli

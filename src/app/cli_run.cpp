@@ -1,0 +1,178 @@
+#include "app/cli_run.h"
+
+#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/cli_console.h"
+#include "core/code_page.h"
+#include "core/main_terminal.h"
+
+namespace lorvex::cli {
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int) { gStopSignal = 1; }
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+MainPortSettings PortSettingsFrom(const CliOptions& o) {
+  MainPortSettings s;
+  s.portName = *o.port;
+  if (o.baud) s.baudText = *o.baud;
+  if (o.dataBits) s.dataBits = *o.dataBits;
+  if (o.parity) s.parity = *o.parity;
+  if (o.stopBits) s.stopBits = *o.stopBits;
+  if (o.handshake) s.handshake = *o.handshake;
+  s.autoConnect = o.autoConnect;
+  return s;
+}
+
+void ApplyDisplay(const CliOptions& o, DisplaySettings& d) {
+  if (o.readMode) d.readMode = *o.readMode;
+  d.prefix.port = o.portPrefix;
+  d.prefix.time = o.timePrefix;
+  d.prefix.count = o.countPrefix;
+  d.prefix.direction = o.directionPrefix;
+  d.addDate = o.datePrefix;
+}
+
+// The two after-sequence slots that hold sequences of each length.
+void SlotsForLength(std::size_t length, SeparationSettings::AfterRule& first,
+                    SeparationSettings::AfterRule& second) {
+  switch (length) {
+    case 4:
+      first = SeparationSettings::kSequence1;
+      second = SeparationSettings::kSequence4;
+      break;
+    case 3:
+      first = SeparationSettings::kSequence2;
+      second = SeparationSettings::kSequence5;
+      break;
+    case 2:
+      first = SeparationSettings::kSequence3;
+      second = SeparationSettings::kSequence6;
+      break;
+    default:
+      first = SeparationSettings::kSingleByte1;
+      second = SeparationSettings::kSingleByte2;
+      break;
+  }
+}
+
+void ApplySeparation(const CliOptions& o, SeparationSettings& s) {
+  if (o.pauseMs) {
+    s.pauseOn = true;
+    s.pauseMs = *o.pauseMs;
+  }
+  if (o.noPause) s.pauseOn = false;
+  if (o.byteCount) {
+    s.byteCountOn = true;
+    s.byteCount = *o.byteCount;
+  }
+  if (o.lineEnds) {
+    s.lineEnd0D = o.lineEnds->cr;
+    s.lineEnd0A = o.lineEnds->lf;
+    s.lineEnd00 = o.lineEnds->nul;
+    s.lineEnd0D0A = o.lineEnds->crlf;
+  }
+  for (const auto& bytes : o.after) {
+    SeparationSettings::AfterRule first{};
+    SeparationSettings::AfterRule second{};
+    SlotsForLength(bytes.size(), first, second);
+    SeparatorSequence& slot = s.after[first].on ? s.after[second] : s.after[first];
+    slot.on = true;
+    for (std::size_t i = 0; i < bytes.size(); ++i) slot.bytes[i] = bytes[i];
+  }
+  if (!o.before.empty()) {
+    s.beforeByte1On = true;
+    s.beforeByte1 = o.before[0];
+  }
+  if (o.before.size() > 1) {
+    s.beforeByte2On = true;
+    s.beforeByte2 = o.before[1];
+  }
+}
+
+void PrintStatus(MainTerminal& terminal) {
+  const std::string status = StatusLineText(terminal.counters(), terminal.fifo().FillPercent());
+  std::fprintf(stderr, "%s\n", status.c_str());
+}
+
+}  // namespace
+
+int RunCli(const CliOptions& options) {
+  using Steady = std::chrono::steady_clock;
+  InstallSignalHandlers();
+
+  SystemClock clock;
+  StderrPrompt prompt;
+  ConsoleOutput console;
+  MainTerminal terminal(clock, prompt);
+  terminal.events().SetListener(&console);
+  terminal.log().SetTextLog(&console);
+  ApplyDisplay(options, terminal.display());
+  ApplySeparation(options, terminal.separation());
+  terminal.connection().LoadSettings(PortSettingsFrom(options));
+
+  terminal.BTConnectClick();
+  if (!terminal.connection().IsPortOpen()) {
+    console.Flush();
+    return 1;
+  }
+
+  const auto start = Steady::now();
+  auto nextHousekeeping = start;
+  auto nextPresenceCheck = start + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
+  auto lastActivity = start;
+  uint32_t lastReceived = terminal.counters().ReceivedTotal;
+  int status = 0;
+
+  while (gStopSignal == 0) {
+    terminal.RxTimerTimer();
+    const auto now = Steady::now();
+    if (terminal.counters().ReceivedTotal != lastReceived) {
+      lastReceived = terminal.counters().ReceivedTotal;
+      lastActivity = now;
+    }
+    if (now >= nextHousekeeping) {
+      terminal.CustomFunctionsTimer();
+      nextHousekeeping = now + std::chrono::milliseconds(MainTerminal::kHousekeepingMs);
+    }
+    if (options.autoConnect && now >= nextPresenceCheck) {
+      terminal.CheckConnectTimer();
+      nextPresenceCheck = now + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
+    }
+    if (!console.Flush()) break;
+
+    const bool drained = terminal.fifo().Count() == 0;
+    if (options.durationMs && now - start >= std::chrono::milliseconds(*options.durationMs)) break;
+    if (options.idleExitMs && drained && terminal.pump().PacketLength() == 0 &&
+        now - lastActivity >= std::chrono::milliseconds(*options.idleExitMs)) {
+      break;
+    }
+    if (!options.autoConnect && drained && terminal.pump().PacketLength() == 0 &&
+        terminal.connection().DeviceGone()) {
+      std::fprintf(stderr, "lorvex-cli: the port was lost\n");
+      status = 1;
+      break;
+    }
+    if (drained) std::this_thread::sleep_for(std::chrono::milliseconds(MainTerminal::kRxTimerMs));
+  }
+
+  terminal.Shutdown();
+  console.Flush();
+  PrintStatus(terminal);
+  return status;
+}
+
+}  // namespace lorvex::cli
