@@ -12,6 +12,8 @@
 namespace lorvex::cli {
 namespace {
 
+constexpr std::size_t kMaxKeptLogChars = 1 << 20;
+
 volatile std::sig_atomic_t gStopSignal = 0;
 
 void OnStopSignal(int) { gStopSignal = 1; }
@@ -153,6 +155,8 @@ int RunCli(const CliOptions& options) {
       nextPresenceCheck = now + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
     }
     if (!console.Flush()) break;
+    // Lines are already on standard output; the console keeps no log.
+    if (terminal.log().Live().CharCount() > kMaxKeptLogChars) terminal.log().ClearLogs();
 
     const bool drained = terminal.fifo().Count() == 0;
     if (options.durationMs && now - start >= std::chrono::milliseconds(*options.durationMs)) break;

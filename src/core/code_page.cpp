@@ -49,13 +49,15 @@ char ByteOf(char32_t cp) {
 }  // namespace
 
 void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251) {
-  for (char c : cp1251) {
-    const auto b = static_cast<uint8_t>(c);
-    if (b < 0x80) {
-      out.push_back(c);
-    } else {
-      AppendUtf8(out, CodePointOf(b));
-    }
+  // Plain ASCII runs are copied whole; log text is mostly ASCII.
+  std::size_t i = 0;
+  while (i < cp1251.size()) {
+    std::size_t run = i;
+    while (run < cp1251.size() && static_cast<uint8_t>(cp1251[run]) < 0x80) ++run;
+    out.append(cp1251.data() + i, run - i);
+    if (run == cp1251.size()) break;
+    AppendUtf8(out, CodePointOf(static_cast<uint8_t>(cp1251[run])));
+    i = run + 1;
   }
 }
 

@@ -19,6 +19,9 @@ class ReservedArray {
     void* p = mmap(nullptr, Bytes(), PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
+    // Large pages, where the kernel allows them, make the first pass over a big
+    // ring fault a few hundred times instead of tens of thousands.
+    madvise(p, Bytes(), MADV_HUGEPAGE);
     data_ = static_cast<T*>(p);
   }
   ~ReservedArray() { munmap(data_, Bytes()); }

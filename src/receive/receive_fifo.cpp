@@ -1,5 +1,8 @@
 #include "receive/receive_fifo.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace lorvex {
 namespace {
 
@@ -28,20 +31,34 @@ void ReceiveFifo::WriteRingBuf(const uint8_t* data, std::size_t n, TimeStamp t) 
   const bool invert = Invert();
   const bool reverse = Reverse();
   std::lock_guard<std::mutex> lock(mutex_);
-  for (std::size_t i = 0; i < n; ++i) {
-    uint8_t b = data[i];
-    if (invert) b = static_cast<uint8_t>(b ^ 0xFF);
-    if (reverse) b = kReverse[b];
-    ring_[writeIndex_] = b;
-    ++histogram_[b];
-    stamps_[writeIndex_] = t;
-    ++count_;
-    writeIndex_ = (writeIndex_ + 1) & kMask;
-    if (writeIndex_ == readIndex_ && count_ == kSize) {
-      readIndex_ = (readIndex_ + 1) & kMask;
-      --count_;
-      ++lostBytes_;
+  // Works in runs up to the end of the ring. Writing a run and then dropping
+  // the oldest bytes that no longer fit leaves the ring exactly as writing byte
+  // by byte and dropping one byte at each overflow would.
+  while (n > 0) {
+    const std::size_t run = std::min<std::size_t>(n, kSize - writeIndex_);
+    uint8_t* dst = ring_.data() + writeIndex_;
+    if (!invert && !reverse) {
+      std::memcpy(dst, data, run);
+    } else {
+      const uint8_t flip = invert ? 0xFF : 0x00;
+      for (std::size_t i = 0; i < run; ++i) {
+        const auto b = static_cast<uint8_t>(data[i] ^ flip);
+        dst[i] = reverse ? kReverse[b] : b;
+      }
     }
+    for (std::size_t i = 0; i < run; ++i) ++histogram_[dst[i]];
+    std::fill_n(stamps_.data() + writeIndex_, run, t);
+    writeIndex_ = static_cast<uint32_t>((writeIndex_ + run) & kMask);
+    const uint64_t held = uint64_t{count_} + run;
+    if (held > kSize - 1) {
+      lostBytes_ += held - (kSize - 1);
+      count_ = kSize - 1;
+      readIndex_ = (writeIndex_ + 1) & kMask;
+    } else {
+      count_ = static_cast<uint32_t>(held);
+    }
+    data += run;
+    n -= run;
   }
 }
 
