@@ -86,10 +86,14 @@ bool MainPortReader::DrainDevice(SerialDevice& device) {
     if (r.status == SerialDevice::ReadStatus::kEmpty) return true;
     if (r.status != SerialDevice::ReadStatus::kData) return false;
     const TimeStamp stamp = clock_.Now();
+    // Reported before the bytes enter the FIFO, so the pump never takes bytes
+    // it has not yet counted as received.
+    {
+      std::lock_guard<std::mutex> lock(reportMutex_);
+      pending_.bytes = SaturatingAdd(pending_.bytes, r.bytes);
+      pending_.lastReadTime = stamp;
+    }
     fifo_.WriteRingBuf(readArea_.data(), r.bytes, stamp);
-    std::lock_guard<std::mutex> lock(reportMutex_);
-    pending_.bytes = SaturatingAdd(pending_.bytes, r.bytes);
-    pending_.lastReadTime = stamp;
   }
 }
 
