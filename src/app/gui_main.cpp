@@ -1,7 +1,130 @@
 // lorvex: the desktop terminal.
+//
+//   lorvex [--config-dir DIR] [--screenshot FILE]
+//
+// --screenshot starts up as usual, saves a PNG of the main window once it is
+// shown and closes the window the normal way, so the shutdown sequence runs.
+// Messages that would need an answer go to standard error and take their
+// default answer, so the run waits for nobody.
+
 #include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/settings_folder.h"
+#include "core/clock.h"
+#include "core/main_terminal.h"
+#include "ui/main_window.h"
+#include "ui/qt_prompt.h"
+
+namespace {
+
+constexpr int kUsageExitCode = 2;
+
+struct GuiOptions {
+  std::optional<std::string> configDir;
+  std::optional<std::string> screenshotFile;
+};
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out, "usage: lorvex [--config-dir DIR] [--screenshot FILE]\n");
+}
+
+// Returns false (with a message on stderr) on an unknown option or a missing
+// value. Qt's own options have been taken out of argv by QApplication.
+bool ParseOptions(int argc, char** argv, GuiOptions& options, bool& helpOnly) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      helpOnly = true;
+      return true;
+    }
+    std::optional<std::string>* target = nullptr;
+    std::string_view name = arg;
+    std::optional<std::string> inlineValue;
+    if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      inlineValue = std::string(arg.substr(eq + 1));
+    }
+    if (name == "--config-dir") {
+      target = &options.configDir;
+    } else if (name == "--screenshot") {
+      target = &options.screenshotFile;
+    } else {
+      std::fprintf(stderr, "lorvex: unknown option '%s'\n", argv[i]);
+      return false;
+    }
+    if (inlineValue) {
+      *target = *inlineValue;
+    } else if (i + 1 < argc) {
+      *target = argv[++i];
+    } else {
+      std::fprintf(stderr, "lorvex: option '%s' needs a value\n", argv[i]);
+      return false;
+    }
+    if (target->value().empty()) {
+      std::fprintf(stderr, "lorvex: option '%.*s' needs a non-empty value\n",
+                   static_cast<int>(name.size()), name.data());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Saves the window's picture and closes it as the user would.
+void TakeScreenshotAndClose(TForm1& window, const std::string& file, int& exitCode) {
+  const QPixmap picture = window.grab();
+  if (!picture.save(QString::fromStdString(file), "PNG")) {
+    std::fprintf(stderr, "lorvex: cannot write screenshot '%s'\n", file.c_str());
+    exitCode = 1;
+  }
+  window.close();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName("Lorvex");
+
+  GuiOptions options;
+  bool helpOnly = false;
+  if (!ParseOptions(argc, argv, options, helpOnly)) {
+    PrintUsage(stderr);
+    return kUsageExitCode;
+  }
+  if (helpOnly) {
+    PrintUsage(stdout);
+    return 0;
+  }
+
+  const std::string settingsFolder =
+      lorvex::ResolveSettingsFolder(lorvex::SettingsFolderInputsFromEnvironment(options.configDir));
+  if (!lorvex::EnsureFolder(settingsFolder)) {
+    std::fprintf(stderr, "lorvex: cannot create the settings folder '%s'\n", settingsFolder.c_str());
+  }
+
+  const bool screenshotMode = options.screenshotFile.has_value();
+  lorvex::SystemClock clock;
+  QtPrompt prompt(screenshotMode);
+  lorvex::MainTerminal terminal(clock, prompt);
+
+  TForm1 window(terminal);
+  prompt.SetParent(&window);
+  window.show();
+
+  int exitCode = 0;
+  if (screenshotMode) {
+    // Queued behind the first show and layout, so the picture shows the laid
+    // out window.
+    QTimer::singleShot(0, &window, [&window, &options, &exitCode] {
+      TakeScreenshotAndClose(window, *options.screenshotFile, exitCode);
+    });
+  }
+  const int loopResult = QApplication::exec();
+  return exitCode != 0 ? exitCode : loopResult;
 }
