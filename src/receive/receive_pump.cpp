@@ -9,7 +9,9 @@ namespace {
 
 // True when the last rule.length bytes of bytes[0..n) equal the rule's bytes.
 bool EndsWith(const uint8_t* bytes, std::size_t n, const SeparatorSequence& rule) {
-  if (!rule.on || rule.length == 0 || n < rule.length) return false;
+  if (!rule.on || rule.length == 0 || rule.length > rule.bytes.size() || n < rule.length) {
+    return false;
+  }
   return std::equal(rule.bytes.begin(), rule.bytes.begin() + rule.length,
                     bytes + (n - rule.length));
 }
@@ -37,7 +39,9 @@ std::array<bool, 256> TailBytes(const SeparationSettings& s, bool ascii) {
     tail[0x00] = s.lineEnd00;
   }
   for (const SeparatorSequence& rule : s.after) {
-    if (rule.on && rule.length > 0) tail[rule.bytes[rule.length - 1]] = true;
+    if (rule.on && rule.length > 0 && rule.length <= rule.bytes.size()) {
+      tail[rule.bytes[rule.length - 1]] = true;
+    }
   }
   return tail;
 }
