@@ -160,8 +160,10 @@ int RunCli(const CliOptions& options) {
 
     const bool drained = terminal.fifo().Count() == 0;
     if (options.durationMs && now - start >= std::chrono::milliseconds(*options.durationMs)) break;
-    if (options.idleExitMs && drained && terminal.pump().PacketLength() == 0 &&
+    if (options.idleExitMs && drained &&
         now - lastActivity >= std::chrono::milliseconds(*options.idleExitMs)) {
+      // No rule may ever cut what is left: write it out as a last line.
+      terminal.pump().FlushPacket();
       break;
     }
     if (!options.autoConnect && drained && terminal.pump().PacketLength() == 0 &&

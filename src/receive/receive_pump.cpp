@@ -99,6 +99,12 @@ void ReceivePump::RxTimerTimer(const DriverReadReport& report, bool portOpen) {
   inTick_ = false;
 }
 
+void ReceivePump::FlushPacket() {
+  if (inTick_ || length_ == 0) return;
+  counters_.Output += static_cast<uint32_t>(length_);
+  ReadBufRxInLog();
+}
+
 void ReceivePump::AcceptDriverReport(const DriverReadReport& report, bool portOpen) {
   if (report.bytes > 0) {
     counters_.Received += report.bytes;

@@ -109,6 +109,9 @@ class ReceivePump {
   // (a consumer's nested message loop).
   void RxTimerTimer(const DriverReadReport& report, bool portOpen);
   bool InTick() const { return inTick_; }
+  // Renders the packet under assembly now, whatever the rules say; used when a
+  // headless run ends so that nothing received stays unwritten.
+  void FlushPacket();
 
   // Pump state.
   int64_t LastReadTime() const { return lastReadTime_; }
