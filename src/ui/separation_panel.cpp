@@ -93,6 +93,7 @@ SeparationPanel::SeparationPanel(lorvex::MainTerminal& terminal, QWidget* parent
     page->hide();
     layout->addWidget(page);
   }
+  tmrAutoResetFIFO_.setParent(this);
   tmrAutoResetFIFO_.setObjectName("tmrAutoResetFIFO");
   connect(&tmrAutoResetFIFO_, &QTimer::timeout, this, &SeparationPanel::tmrAutoResetFIFOTimer);
   LoadFromCore();
