@@ -168,13 +168,14 @@ QString LogView::AllText() const {
 void LogView::CopyAll() const { QApplication::clipboard()->setText(AllText()); }
 
 void LogView::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
   emit Clicked();
-  QAbstractScrollArea::mousePressEvent(event);
+  event->accept();
 }
 
 void LogView::mouseDoubleClickEvent(QMouseEvent* event) {
   emit DoubleClicked();
-  QAbstractScrollArea::mouseDoubleClickEvent(event);
+  event->accept();
 }
 
 void LogView::keyPressEvent(QKeyEvent* event) {

@@ -68,7 +68,7 @@ TForm1::TForm1(lorvex::MainTerminal& terminal, QWidget* parent)
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(3);
   layout->addWidget(BuildTopPanel());
-  portPanel_ = new PortPanel(terminal_.connection(), terminal_.fifo(), central);
+  portPanel_ = new PortPanel(terminal_, central);
   portPanel_->hide();
   layout->addWidget(portPanel_);
   layout->addWidget(BuildOutModePanel());

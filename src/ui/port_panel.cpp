@@ -43,9 +43,8 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption) {
 
 }  // namespace
 
-PortPanel::PortPanel(lorvex::MainPortConnection& connection, lorvex::ReceiveFifo& fifo,
-                     QWidget* parent)
-    : QFrame(parent), connection_(connection), fifo_(fifo) {
+PortPanel::PortPanel(lorvex::MainTerminal& terminal, QWidget* parent)
+    : QFrame(parent), terminal_(terminal), connection_(terminal.connection()) {
   setObjectName("ConnOpt");
   setFrameShape(QFrame::StyledPanel);
   BuildControls();
@@ -135,8 +134,8 @@ void PortPanel::ConnectHandlers() {
   connect(sendAsReconn_, &QCheckBox::clicked, this, [this](bool ticked) {
     connection_.SendAsReconnClick(ticked);
   });
-  connect(invert_, &QCheckBox::toggled, this, [this](bool on) { fifo_.SetInvert(on); });
-  connect(reverse_, &QCheckBox::toggled, this, [this](bool on) { fifo_.SetReverse(on); });
+  connect(invert_, &QCheckBox::clicked, this, [this](bool on) { terminal_.ChInvClick(on); });
+  connect(reverse_, &QCheckBox::clicked, this, [this](bool on) { terminal_.Chchk2Click(on); });
 }
 
 void PortPanel::LoadFromCore() {
@@ -151,8 +150,8 @@ void PortPanel::LoadFromCore() {
   autoConnect_->setChecked(s.autoConnect);
   aconnPort_->setChecked(s.autoConnectAtStart);
   sendAsReconn_->setChecked(s.sendOnConnect);
-  invert_->setChecked(fifo_.Invert());
-  reverse_->setChecked(fifo_.Reverse());
+  invert_->setChecked(terminal_.fifo().Invert());
+  reverse_->setChecked(terminal_.fifo().Reverse());
   loading_ = false;
   RefreshFromCore();
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The panel ConnOpt: the main port's line settings, the connection switches
-// and the byte actions. Every change is written into MainPortConnection (or
-// the FIFO's byte actions) at once; the panel repaints itself from the core.
+// and the byte actions. Every change is written into the core at once; the
+// panel repaints itself from the core.
 
 #include <QFrame>
 
-#include "core/main_port_connection.h"
+#include "core/main_terminal.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,8 +15,7 @@ class PortPanel : public QFrame {
   Q_OBJECT
 
  public:
-  PortPanel(lorvex::MainPortConnection& connection, lorvex::ReceiveFifo& fifo,
-            QWidget* parent = nullptr);
+  explicit PortPanel(lorvex::MainTerminal& terminal, QWidget* parent = nullptr);
 
   // Puts the core's settings into the controls (start-up, settings sets).
   void LoadFromCore();
@@ -31,8 +30,8 @@ class PortPanel : public QFrame {
   void BuildControls();
   void ConnectHandlers();
 
+  lorvex::MainTerminal& terminal_;
   lorvex::MainPortConnection& connection_;
-  lorvex::ReceiveFifo& fifo_;
   QComboBox* comPort_ = nullptr;
   QComboBox* baudRate_ = nullptr;
   QComboBox* comBits_ = nullptr;
