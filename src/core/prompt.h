@@ -7,6 +7,12 @@
 
 namespace lorvex {
 
+// One button of a question with several answers.
+struct PromptButton {
+  std::string caption;
+  bool enabled = true;
+};
+
 class Prompt {
  public:
   virtual ~Prompt() = default;
@@ -14,6 +20,14 @@ class Prompt {
   virtual void ShowMessage(const std::string& text) = 0;
   // A yes/no question; returns the answer (defaultYes when nobody answers).
   virtual bool AskYesNo(const std::string& text, bool defaultYes) = 0;
+  // A small window titled `title` showing `text` with several buttons; returns
+  // the index of the button pressed, or -1 when the window was closed without
+  // one. Disabled buttons cannot be pressed. A prompt that cannot ask anybody
+  // returns defaultIndex (the button with the focus, or -1).
+  virtual int AskChoice(const std::string& /*title*/, const std::string& /*text*/,
+                        const std::vector<PromptButton>& /*buttons*/, int defaultIndex) {
+    return defaultIndex;
+  }
 };
 
 // Writes every message to standard error and answers with the default.

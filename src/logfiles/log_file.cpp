@@ -1,0 +1,109 @@
+#include "logfiles/log_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "core/code_page.h"
+
+namespace lorvex {
+
+std::string FileSystemPath(const std::string& path) { return Cp1251ToUtf8(path); }
+
+std::string SystemErrorText(int err) { return Utf8ToCp1251(std::strerror(err)); }
+
+bool IsExistingDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(FileSystemPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsExistingFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(FileSystemPath(path).c_str(), &st) == 0;
+}
+
+LogFile::~LogFile() { Close(); }
+
+Error LogFile::Open(const std::string& path, LogFileMode mode) {
+  Close();
+  path_ = path;
+  lastErrno_ = 0;
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC |
+                    (mode == LogFileMode::kReplace ? O_TRUNC : O_APPEND);
+  fd_ = ::open(FileSystemPath(path).c_str(), flags, 0666);
+  if (fd_ < 0) return Fail(ErrorCode::kOpenFailed, "Cannot create file", errno);
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  used_ = 0;
+  return Error::None();
+}
+
+Error LogFile::Write(const uint8_t* bytes, std::size_t n) {
+  return Write(std::string_view(reinterpret_cast<const char*>(bytes), n));
+}
+
+Error LogFile::Write(std::string_view bytes) {
+  if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open: \"" + path_ + "\"");
+  if (bytes.size() > kBufferSize - used_) {
+    if (Error e = Flush()) return e;
+    // A piece larger than the whole buffer goes straight to the disk.
+    if (bytes.size() > kBufferSize) return WriteOut(bytes.data(), bytes.size());
+  }
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+  return Error::None();
+}
+
+Error LogFile::Flush() {
+  if (fd_ < 0 || used_ == 0) return Error::None();
+  const std::size_t n = used_;
+  used_ = 0;
+  return WriteOut(buffer_.get(), n);
+}
+
+Error LogFile::WriteOut(const char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t written = ::write(fd_, data, n);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return Fail(ErrorCode::kIo, "Cannot write file", errno);
+    }
+    data += written;
+    n -= static_cast<std::size_t>(written);
+  }
+  return Error::None();
+}
+
+Error LogFile::Close() {
+  if (fd_ < 0) return Error::None();
+  if (Error e = Flush()) return e;
+  if (::close(fd_) != 0) {
+    const int err = errno;
+    fd_ = -1;
+    return Fail(ErrorCode::kIo, "Cannot write file", err);
+  }
+  fd_ = -1;
+  return Error::None();
+}
+
+void LogFile::Abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  used_ = 0;
+}
+
+Error LogFile::Fail(ErrorCode code, std::string_view what, int err) {
+  Abandon();
+  lastErrno_ = err;
+  std::string message(what);
+  message += " \"";
+  message += path_;
+  message += "\": ";
+  message += SystemErrorText(err);
+  return Error::Make(code, std::move(message));
+}
+
+}  // namespace lorvex
