@@ -219,6 +219,13 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
       }
       if (out.before.size() >= 2) return Usage("--before: at most two bytes");
       out.before.push_back(bytes[0]);
+    } else if (option == "--log-text" || option == "--log-bin" || option == "--events") {
+      if (Error e = args.Value(option, value)) return e;
+      if (value.empty()) return Usage(std::string(option) + " needs a file name");
+      (option == "--log-text" ? out.logTextPath
+                              : option == "--log-bin" ? out.logBinaryPath : out.eventsPath) = value;
+    } else if (option == "--log-delay") {
+      out.logDelay = true;
     } else if (option == "--duration") {
       if (Error e = args.Value(option, value)) return e;
       if (Error e = ParseRanged(option, value, 0, INT32_MAX, number)) return e;
@@ -232,6 +239,7 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
     }
   }
   if (!out.help && !out.port) return Usage("--port is required (see --help)");
+  if (out.logDelay && !out.logTextPath) return Usage("--log-delay goes with --log-text");
   return {};
 }
 
@@ -267,6 +275,12 @@ Packet separation (defaults: pause 100 ms and all ASCII line ends):
   --after HEX            cut after this sequence of 1 to 4 bytes (repeatable,
                          two sequences of each length)
   --before HEX           cut in front of this byte (up to twice)
+
+Recording:
+  --log-text FILE        record the log lines in a text file (CR LF, 8-bit code page)
+  --log-delay            text log in the delay form, with "[delay:]" lines
+  --log-bin FILE         record the raw received and sent bytes
+  --events FILE          append the event lines to this file
 
 Settings:
   --config-dir DIR       settings folder

@@ -46,6 +46,11 @@ struct CliOptions {
   std::vector<std::vector<uint8_t>> after;  // 1..4 bytes each
   std::vector<uint8_t> before;              // at most two
 
+  std::optional<std::string> logTextPath;
+  std::optional<std::string> logBinaryPath;
+  bool logDelay = false;
+  std::optional<std::string> eventsPath;
+
   std::optional<int64_t> durationMs;
   std::optional<int64_t> idleExitMs;
 };

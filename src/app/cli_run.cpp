@@ -105,6 +105,27 @@ void ApplySeparation(const CliOptions& o, SeparationSettings& s) {
   }
 }
 
+// The recordings the command line asks for; false (with a message) when a
+// file cannot be opened.
+bool StartFiles(const CliOptions& o, MainTerminal& terminal) {
+  if (o.eventsPath) {
+    if (const Error e = terminal.eventsFile().OpenPath(Utf8ToCp1251(*o.eventsPath))) {
+      std::fprintf(stderr, "lorvex-cli: %s\n", e.message.c_str());
+      return false;
+    }
+  }
+  if (!o.logTextPath && !o.logBinaryPath) return true;
+  RecordingRequest request;
+  if (o.logTextPath) request.textPath = Utf8ToCp1251(*o.logTextPath);
+  if (o.logBinaryPath) request.binaryPath = Utf8ToCp1251(*o.logBinaryPath);
+  request.text.saveDelay = o.logDelay;
+  if (const Error e = terminal.recording().StartRecording(request)) {
+    std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
+    return false;
+  }
+  return true;
+}
+
 void PrintStatus(MainTerminal& terminal) {
   const std::string status = StatusLineText(terminal.counters(), terminal.fifo().FillPercent());
   std::fprintf(stderr, "%s\n", status.c_str());
@@ -121,7 +142,11 @@ int RunCli(const CliOptions& options) {
   ConsoleOutput console;
   MainTerminal terminal(clock, prompt);
   terminal.events().SetListener(&console);
-  terminal.log().SetTextLog(&console);
+  terminal.SetLogLineListener(&console);
+  if (!StartFiles(options, terminal)) {
+    console.Flush();
+    return 1;
+  }
   ApplyDisplay(options, terminal.display());
   ApplySeparation(options, terminal.separation());
   terminal.connection().LoadSettings(PortSettingsFrom(options));
@@ -176,6 +201,7 @@ int RunCli(const CliOptions& options) {
   }
 
   terminal.Shutdown();
+  terminal.eventsFile().CloseAtExit();
   console.Flush();
   PrintStatus(terminal);
   return status;

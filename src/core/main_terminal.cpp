@@ -18,11 +18,18 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
     : clock_(clock),
       prompt_(prompt),
       startTime_(clock.Now()),
+      eventsFile_(events_, clock, prompt),
       log_(windowSettings_),
+      recording_(clock, events_, prompt),
+      textLogFanout_(recording_),
+      consumers_(recording_),
       connection_(clock, prompt, events_, fifo_),
       pump_(ReceivePumpParts{fifo_, counters_, tables_, separation_, display_, windowSettings_,
                              log_, clock}),
-      randomState_(static_cast<uint32_t>(WeekMillis(startTime_)) | 1u) {}
+      randomState_(static_cast<uint32_t>(WeekMillis(startTime_)) | 1u) {
+  log_.SetTextLog(&textLogFanout_);
+  pump_.SetConsumers(&consumers_);
+}
 
 MainTerminal::~MainTerminal() { Shutdown(); }
 
@@ -44,6 +51,8 @@ HousekeepingView MainTerminal::CustomFunctionsTimer() {
   view.statusYellow = stale || overflowYellow;
   view.timeText = LongTimeText(now);
   connection_.PendingActionsTick();
+  recording_.Tick();
+  eventsFile_.Tick();
   return view;
 }
 
@@ -66,6 +75,9 @@ void MainTerminal::BTConnectClick() {
   pump_.SetPortName(connection_.SavedPortName());
 }
 
-void MainTerminal::Shutdown() { connection_.Shutdown(); }
+void MainTerminal::Shutdown() {
+  recording_.Stop();
+  connection_.Shutdown();
+}
 
 }  // namespace lorvex

@@ -12,7 +12,10 @@
 #include "core/event_log.h"
 #include "core/main_port_connection.h"
 #include "core/prompt.h"
+#include "core/terminal_consumers.h"
 #include "core/traffic_counters.h"
+#include "logfiles/event_file.h"
+#include "logfiles/log_recording.h"
 #include "receive/display_settings.h"
 #include "receive/log_window_settings.h"
 #include "receive/main_log.h"
@@ -60,7 +63,12 @@ class MainTerminal {
   MainLog& log() { return log_; }
   MainPortConnection& connection() { return connection_; }
   ReceivePump& pump() { return pump_; }
+  LogRecording& recording() { return recording_; }
+  EventsFile& eventsFile() { return eventsFile_; }
   TimeStamp StartTime() const { return startTime_; }
+
+  // Also hands every main-log line to listener (null detaches it).
+  void SetLogLineListener(TextLogSink* listener) { textLogFanout_.SetListener(listener); }
 
   // --- Timer ticks ---------------------------------------------------------
   // RxTimer, 1 ms: collects the reader's report and runs the receive pump.
@@ -96,12 +104,16 @@ class MainTerminal {
   TimeStamp startTime_;
   DisplayTables tables_;
   EventLog events_;
+  EventsFile eventsFile_;  // after the event log: detaches from it first
   TrafficCounters counters_;
   ReceiveFifo fifo_;
   SeparationSettings separation_;
   DisplaySettings display_;
   LogWindowSettings windowSettings_;
   MainLog log_;
+  LogRecording recording_;
+  TextLogFanout textLogFanout_;
+  TerminalConsumers consumers_;
   MainPortConnection connection_;
   ReceivePump pump_;
   uint32_t randomState_;

@@ -57,6 +57,12 @@ bool EventsFile::Open(EventsOpenCause cause, const std::string& logDir, std::str
   return true;
 }
 
+Error EventsFile::OpenPath(const std::string& path) {
+  if (file_.IsOpen()) return {};
+  attempts_.assign(1, path);
+  return file_.Open(path, IsExistingFile(path) ? LogFileMode::kAppend : LogFileMode::kReplace);
+}
+
 void EventsFile::ShowOpenFailure(EventsOpenCause cause, int err) {
   std::string message = cause == EventsOpenCause::kUserTicked
                             ? std::string("Error accessing the log file :")

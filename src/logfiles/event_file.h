@@ -47,6 +47,9 @@ class EventsFile final : public EventFileSink {
   // "Error start write log event" goes to the memo only and false is
   // returned: the window unticks ChEventWriteInLog again.
   bool Open(EventsOpenCause cause, const std::string& logDir, std::string& storedPath);
+  // Opens (appends to) exactly this file, as the command line names it; no
+  // attempts elsewhere and no message box.
+  Error OpenPath(const std::string& path);
   // ChEventWriteInLog unticked by the user: event "Stop write log", close.
   void Close();
   // At exit, after the last events: closes without an event.

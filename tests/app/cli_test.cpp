@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -214,6 +216,36 @@ TEST(Cli, CutsPacketsOnAPtyAsTheRulesSay) {
     EXPECT_EQ(Lines(r.out), c.lines) << r.err;
     EXPECT_NE(r.err.find("Port open OK "), std::string::npos) << r.err;
   }
+}
+
+TEST(Cli, RecordsTheShownLinesTheRawBytesAndTheEvents) {
+  test::PtyPair pty;
+  test::TempDir dir;
+  CliProcess cli({"--port", pty.SlavePath(), "--idle-exit", "300", "--read-mode", "hex", "--dir",
+                  "--log-text", dir.File("rx.txt"), "--log-bin", dir.File("rx.bin"), "--events",
+                  dir.File("ev.txt")});
+  ASSERT_TRUE(cli.WaitForStderr("Port open OK "));
+  std::vector<uint8_t> sent;
+  for (int burst = 0; burst < 3; ++burst) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<uint8_t>(burst * 300 + i * 7));
+    pty.Write(bytes);
+    sent.insert(sent.end(), bytes.begin(), bytes.end());
+    std::this_thread::sleep_for(250ms);
+  }
+  const CliResult r = cli.Wait();
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(Lines(r.out).size(), 3u);
+
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string shownWithCrLf;
+  for (const std::string& line : Lines(r.out)) shownWithCrLf += line + "\r\n";
+  EXPECT_EQ(slurp(dir.File("rx.txt")), shownWithCrLf);
+  EXPECT_EQ(slurp(dir.File("rx.bin")), std::string(sent.begin(), sent.end()));
+  EXPECT_NE(slurp(dir.File("ev.txt")).find("Port open OK "), std::string::npos);
 }
 
 }  // namespace
