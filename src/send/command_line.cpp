@@ -1,0 +1,29 @@
+#include "send/command_line.h"
+
+namespace lorvex {
+
+std::string MainStrCmdEnter(SendPipeline& pipeline, std::string_view line,
+                            std::string_view suffix, SendMode mode) {
+  const SendOutcome outcome = pipeline.SendPortData(line, suffix, mode, true);
+  const bool taken = outcome != SendOutcome::kBusy && outcome != SendOutcome::kPortClosed;
+  if (taken && pipeline.IsPortOpen()) return {};
+  return std::string(line);
+}
+
+std::string MainStrCmdCtrlEnter(SendPipeline& pipeline, std::string_view line,
+                                std::string_view suffix, SendMode mode) {
+  const SendHooks& hooks = pipeline.hooks();
+  if (pipeline.IsPortOpen() && hooks.byteByByteModeActive && hooks.byteByByteModeActive() &&
+      hooks.sendByteByByte) {
+    return hooks.sendByteByByte(line, suffix, mode);
+  }
+  pipeline.SendPortData(line, suffix, mode, true);
+  return std::string(line);
+}
+
+void MainStrCmdUpArrow(MainLog& log) {
+  log.ClearLogs();      // live main and second log, both counts
+  log.sendAnsBTBTLog();  // the frozen views
+}
+
+}  // namespace lorvex
