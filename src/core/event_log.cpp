@@ -20,4 +20,9 @@ void EventLog::WriteLogEvent(std::string_view message, TimeStamp t) {
   }
 }
 
+void EventLog::Clear() {
+  lines_.clear();
+  if (listener_ != nullptr) listener_->OnEventLogCleared();
+}
+
 }  // namespace lorvex

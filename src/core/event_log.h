@@ -31,6 +31,8 @@ class EventLog {
   static constexpr std::size_t kMaxLines = 1000;
 
   void WriteLogEvent(std::string_view message, TimeStamp t);
+  // Empties the memo (the statistics reset); the event file keeps its lines.
+  void Clear();
 
   const std::deque<std::string>& Lines() const { return lines_; }
   void SetFileSink(EventFileSink* sink) { fileSink_ = sink; }

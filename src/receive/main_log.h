@@ -69,6 +69,8 @@ class SecondLogSink {
   virtual void ResetCharCount() {}
   // Clear logs of auto-clean: empties the live second log and its count.
   virtual void Clear() {}
+  // Characters written since its last clear (the size auto-clean).
+  virtual int64_t CharCount() const { return 0; }
 };
 
 // The text log file.
@@ -91,6 +93,8 @@ class MainLog {
   void SetLineChecks(LogLineChecks* checks);
   void SetSecondLog(SecondLogSink* second);
   void SetTextLog(TextLogSink* textLog);
+  // The attached second log (a do-nothing one while none is attached).
+  SecondLogSink& SecondLog() const { return *secondLog_; }
 
   // The only way to write into the logs.
   void MemoUpd(const MemoUpdCall& call);

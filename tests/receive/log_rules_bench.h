@@ -1,0 +1,107 @@
+#pragma once
+// A main log with the log rules plugged in, behind a receive pump, on a manual
+// clock. The test plays the reader thread by writing the FIFO and handing the
+// pump the matching read report; each tick advances the clock by 1 ms and then
+// delivers the alerts, as the main window's receive timer does.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/event_log.h"
+#include "receive/log_rules.h"
+#include "receive/main_log.h"
+#include "receive/receive_pump.h"
+
+namespace lorvex::test {
+
+// Records what the window would do, and whether the pump was inside its tick.
+class RecordingPresenter : public AlertPresenter {
+ public:
+  explicit RecordingPresenter(const ReceivePump* pump = nullptr) : pump_(pump) {}
+  void RestoreMainWindow() override { ++restores; }
+  void ShowNotice(const NoticeWindow& notice) override {
+    shown.push_back(notice.Message());
+    if (pump_ != nullptr && pump_->InTick()) ++shownInsideTick;
+  }
+  void CloseNotice() override { ++closes; }
+  void OpenEventAlertSetup() override { ++setups; }
+
+  std::vector<std::string> shown;
+  int restores = 0;
+  int closes = 0;
+  int setups = 0;
+  int shownInsideTick = 0;
+
+ private:
+  const ReceivePump* pump_;
+};
+
+struct RulesBench {
+  RulesBench() {
+    log.SetLineChecks(&rules);
+    pump.SetConsumers(&consumers);
+    ReceivePumpOptions options;
+    options.tickBudget = std::chrono::microseconds(0);
+    pump.SetOptions(options);
+    // Lines end at $0A only, so a test decides exactly where packets end.
+    separation.pauseOn = false;
+    separation.lineEnd0D = separation.lineEnd00 = separation.lineEnd0D0A = false;
+  }
+
+  void Arrive(std::string_view bytes) {
+    fifo.WriteRingBuf(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), clock.Now());
+    report.bytes += static_cast<uint32_t>(bytes.size());
+    report.lastReadTime = clock.Now();
+  }
+
+  void Tick(bool portOpen = true) {
+    pump.RxTimerTimer(report, portOpen);
+    report = {};
+    rules.AfterReceiveTick();
+    clock.AdvanceMillis(1);
+  }
+
+  void Ticks(int n, bool portOpen = true) {
+    for (int i = 0; i < n; ++i) Tick(portOpen);
+  }
+
+  // Lines written straight through MemoUpd, without prefix.
+  void Received(std::string_view text) {
+    log.MemoUpd("", text, clock.Now(), text, "", "", "", true, window.receivedColour);
+  }
+  void Sent(std::string_view text) {
+    log.MemoUpd("", text, clock.Now(), text, "", "", "", false, window.sentColour);
+  }
+
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < log.Live().LineCount(); ++i) out.emplace_back(log.Live().Line(i));
+    return out;
+  }
+  std::vector<std::string> Events() const { return {events.Lines().begin(), events.Lines().end()}; }
+  // The event line as WriteLogEvent writes it at time t.
+  static std::string EventLine(std::string_view message, TimeStamp t) {
+    return TimeStampText(true, false, t) + ": " + std::string(message);
+  }
+
+  LogRuleSetSettings& set() { return rules.settings().set; }
+  LogRuleGlobalSettings& global() { return rules.settings().global; }
+
+  ManualClock clock{EncodeTimeStamp(2026, 12, 15, 14, 3, 7, 52)};
+  ReceiveFifo fifo;
+  TrafficCounters counters;
+  DisplayTables tables;
+  SeparationSettings separation;
+  DisplaySettings display;
+  LogWindowSettings window;
+  MainLog log{window};
+  EventLog events;
+  LogRules rules{{log, events, clock, display, fifo}};
+  LogRulesConsumers consumers{rules};
+  ReceivePump pump{{fifo, counters, tables, separation, display, window, log, clock}};
+  DriverReadReport report;
+};
+
+}  // namespace lorvex::test
