@@ -1,0 +1,96 @@
+#include "config/settings_session.h"
+
+#include "config/legacy_settings.h"
+#include "config/set_apply.h"
+
+namespace lorvex {
+
+SettingsSession::SettingsSession(std::string folder, MainTerminal& terminal)
+    : config_(std::move(folder)), terminal_(terminal) {}
+
+LoadReport SettingsSession::StartUp() {
+  LoadReport report = config_.LoadConfiguration(terminal_.prompt());
+  ApplyGlobalSettings();
+  LoadCurrentSet();
+
+  EventLog& events = terminal_.events();
+  const TimeStamp now = terminal_.clock().Now();
+  GlobalSettings& g = config_.Global();
+  eventLogWriteInFile_ = StoredEventLogWriteInFile(g);
+  terminal_.eventsFile().SetProgram(config_.Folder(), std::string(kProgramTitle));
+  terminal_.recording().SetProgramDir(config_.Folder());
+  if (eventLogWriteInFile_) {
+    eventLogWriteInFile_ =
+        terminal_.eventsFile().Open(EventsOpenCause::kStartUp, g.logDir, g.eventLogPath);
+  }
+  for (const std::string& line : report.events) events.WriteLogEvent(line, now);
+  for (const Error& e : report.errors) events.WriteLogEvent(e.message, now);
+  events.WriteLogEvent("=====================================", now);
+  events.WriteLogEvent("Start terminal", now);
+
+  StoreGlobalOnlyFlags(g, eventLogWriteInFile_, StoredAutoConnectAtStart(g));
+  if (const Error e = config_.WriteGlobalSettingsFile()) {
+    events.WriteLogEvent(e.message, terminal_.clock().Now());
+  }
+  return report;
+}
+
+void SettingsSession::ApplyGlobalSettings() {
+  const GlobalSettings& g = config_.Global();
+  MainPortSettings port = MainPortFromConfig(g, Current());
+  port.autoConnectAtStart = StoredAutoConnectAtStart(g);
+  terminal_.connection().LoadSettings(port);
+  terminal_.connection().SetSavedPortName(g.portName);
+  terminal_.windowSettings() = LogWindowFromGlobal(g);
+  terminal_.tables().SetHideNonPrinting(g.hideNonPrinting);
+}
+
+void SettingsSession::LoadCurrentSet() {
+  const TerminalSet& set = Current();
+  terminal_.separation() = SeparationFromSet(set);
+  terminal_.display() = DisplayFromSet(set, config_.Global());
+  MainPortSettings port = terminal_.connection().Settings();
+  port.resetFifoOnClose = MainPortFromConfig(config_.Global(), set).resetFifoOnClose;
+  terminal_.connection().LoadSettings(port);
+}
+
+void SettingsSession::StoreLiveSettings() {
+  GlobalSettings& g = config_.Global();
+  TerminalSet& set = Current();
+  SetFromSeparation(terminal_.separation(), set);
+  SetFromDisplay(terminal_.display(), set, g);
+  const MainPortSettings& port = terminal_.connection().Settings();
+  StoreMainPort(port, terminal_.connection().SavedPortName(), g, set);
+  StoreLogWindow(terminal_.windowSettings(), g);
+  g.hideNonPrinting = terminal_.tables().HideNonPrinting();
+  StoreLegacyCopies(set, g);
+  StoreGlobalOnlyFlags(g, eventLogWriteInFile_, port.autoConnectAtStart);
+  config_.MarkSetsChanged();
+}
+
+bool SettingsSession::SetEventLogWriteInFile(bool on) {
+  GlobalSettings& g = config_.Global();
+  if (on) {
+    eventLogWriteInFile_ =
+        terminal_.eventsFile().Open(EventsOpenCause::kUserTicked, g.logDir, g.eventLogPath);
+  } else {
+    terminal_.eventsFile().Close();
+    eventLogWriteInFile_ = false;
+  }
+  return eventLogWriteInFile_;
+}
+
+Error SettingsSession::Shutdown() {
+  terminal_.connection().Shutdown();
+  StoreLiveSettings();
+  const Error saved = config_.SaveAtExit();
+  EventLog& events = terminal_.events();
+  if (saved) events.WriteLogEvent(saved.message, terminal_.clock().Now());
+  terminal_.recording().Stop();
+  events.WriteLogEvent("Stop terminal", terminal_.clock().Now());
+  events.WriteLogEvent("*************************************", terminal_.clock().Now());
+  terminal_.eventsFile().CloseAtExit();
+  return saved;
+}
+
+}  // namespace lorvex

@@ -1,0 +1,64 @@
+#pragma once
+// The settings files as the running terminal uses them: at start-up the files
+// are read and their values put into the live settings of the terminal; at
+// exit the live settings go back into the records and the files are written.
+// Values that no live setting owns yet stay in the records as they were read,
+// so they survive a run unchanged.
+
+#include <string>
+
+#include "config/configuration.h"
+#include "core/main_terminal.h"
+
+namespace lorvex {
+
+class SettingsSession {
+ public:
+  // The program's title, used by the events file's first line.
+  static constexpr std::string_view kProgramTitle = "Lorvex v7.137v";
+
+  SettingsSession(std::string folder, MainTerminal& terminal);
+
+  Configuration& config() { return config_; }
+  MainTerminal& terminal() { return terminal_; }
+
+  // The start-up sequence of the settings: reads or creates the files (the
+  // message "A new configuration file has been created" through the prompt),
+  // applies the global settings and the current set, opens the events file
+  // when "Write in file" is on, writes the start events and writes "CnfgLVX"
+  // back. Returns what loading found.
+  LoadReport StartUp();
+
+  // The number 1..100 of the current terminal settings set.
+  int CurrentSet() const { return CurrentSetFromStored(config_.Global().currentSet); }
+  TerminalSet& Current() { return config_.Sets().At(CurrentSet()); }
+
+  // Puts the current set's values into the live settings (set switching).
+  void LoadCurrentSet();
+  // Stores the live settings into the current set and the global record.
+  void StoreLiveSettings();
+
+  // Dialog mode (false) or monitor mode (true), kept with the global settings.
+  bool MonitorMode() const { return config_.Global().monitorMode == 1; }
+  void SetMonitorMode(bool on) { config_.Global().monitorMode = on ? 1 : 0; }
+
+  // Event log "Write in file" (ChEventWriteInLog).
+  bool EventLogWriteInFile() const { return eventLogWriteInFile_; }
+  // The user ticks or unticks it; false when the file could not be opened
+  // (the box is unticked again).
+  bool SetEventLogWriteInFile(bool on);
+
+  // The shutdown sequence of the settings: closes the port, saves the files,
+  // stops the recordings, writes the stop events and closes the events file.
+  // Every step runs; the first failure is returned.
+  Error Shutdown();
+
+ private:
+  void ApplyGlobalSettings();
+
+  Configuration config_;
+  MainTerminal& terminal_;
+  bool eventLogWriteInFile_ = false;
+};
+
+}  // namespace lorvex

@@ -1,0 +1,105 @@
+#include "config/settings_session.h"
+
+#include <gtest/gtest.h>
+
+#include "core/file_size.h"
+#include "support/pty_pair.h"
+
+namespace lorvex {
+namespace {
+
+struct ProgramRun {
+  ManualClock clock;
+  RecordingPrompt prompt;
+  MainTerminal terminal{clock, prompt};
+  SettingsSession session;
+  explicit ProgramRun(const std::string& folder) : session(folder, terminal) {}
+};
+
+TEST(SettingsSession, FirstStartCreatesTheFilesWithDefaults) {
+  test::TempDir dir;
+  {
+    ProgramRun run(dir.Path());
+    const LoadReport report = run.session.StartUp();
+    EXPECT_TRUE(report.setsCreated);
+    ASSERT_EQ(run.prompt.messages.size(), 1u);
+    EXPECT_EQ(run.prompt.messages[0], "A new configuration file has been created");
+    EXPECT_EQ(run.session.CurrentSet(), 1);
+    EXPECT_EQ(run.session.Current().name, "Terminal 1");
+    EXPECT_FALSE(run.session.MonitorMode());
+    EXPECT_TRUE(run.terminal.separation().pauseOn);
+    EXPECT_EQ(run.terminal.separation().pauseMs, 100);
+    EXPECT_EQ(run.terminal.events().Lines().back(), " [12:00:00:000] : Start terminal");
+    EXPECT_FALSE(run.session.Shutdown());
+  }
+  EXPECT_EQ(FileSizeOf(dir.File("ListConfig")), 11303200);
+  EXPECT_EQ(FileSizeOf(dir.File("OldCmdList")), 128000);
+  EXPECT_EQ(FileSizeOf(dir.File("CnfgLVX")), 5224);
+}
+
+TEST(SettingsSession, ChangedSettingsComeBackAtTheNextStart) {
+  test::TempDir dir;
+  {
+    ProgramRun run(dir.Path());
+    run.session.StartUp();
+    MainTerminal& t = run.terminal;
+    t.separation().pauseMs = 250;
+    t.separation().byteCountOn = true;
+    t.separation().after[SeparationSettings::kSequence2] = {true, {0x55, 0xAA, 0x01, 0}, 3};
+    t.display().readMode = ReadMode::kHex;
+    t.display().prefix.time = true;
+    t.display().addDate = true;
+    t.windowSettings().fontSize = 14;
+    t.tables().SetHideNonPrinting(true);
+    MainPortSettings port = t.connection().Settings();
+    port.portName = "ttyUSB3";
+    port.baudText = "250000";
+    port.parity = Parity::kEven;
+    port.autoConnect = true;
+    t.connection().LoadSettings(port);
+    t.connection().SetSavedPortName("ttyUSB3");  // as a successful connect does
+    run.session.SetMonitorMode(true);
+    EXPECT_FALSE(run.session.Shutdown());
+  }
+  ProgramRun run(dir.Path());
+  const LoadReport report = run.session.StartUp();
+  EXPECT_FALSE(report.setsCreated);
+  EXPECT_TRUE(run.prompt.messages.empty());
+  MainTerminal& t = run.terminal;
+  EXPECT_EQ(t.separation().pauseMs, 250);
+  EXPECT_TRUE(t.separation().byteCountOn);
+  EXPECT_TRUE(t.separation().after[SeparationSettings::kSequence2].on);
+  EXPECT_EQ(t.separation().after[SeparationSettings::kSequence2].bytes[1], 0xAA);
+  EXPECT_EQ(t.display().readMode, ReadMode::kHex);
+  EXPECT_TRUE(t.display().prefix.time);
+  EXPECT_TRUE(t.display().addDate);
+  EXPECT_EQ(t.windowSettings().fontSize, 14);
+  EXPECT_TRUE(t.tables().HideNonPrinting());
+  EXPECT_EQ(t.connection().Settings().portName, "ttyUSB3");
+  EXPECT_EQ(t.connection().Settings().baudText, "250000");
+  EXPECT_EQ(t.connection().Settings().parity, Parity::kEven);
+  EXPECT_TRUE(t.connection().Settings().autoConnect);
+  EXPECT_TRUE(run.session.MonitorMode());
+}
+
+TEST(SettingsSession, EventsFileFollowsWriteInFile) {
+  test::TempDir dir;
+  {
+    ProgramRun run(dir.Path());
+    run.session.StartUp();
+    EXPECT_TRUE(run.session.SetEventLogWriteInFile(true));
+    run.session.Shutdown();
+  }
+  const int64_t sizeAfterFirst = FileSizeOf(dir.File("Events.txt"));
+  EXPECT_GT(sizeAfterFirst, 0);
+  {
+    ProgramRun run(dir.Path());
+    run.session.StartUp();  // opens it again by itself
+    EXPECT_TRUE(run.session.EventLogWriteInFile());
+    run.session.Shutdown();
+  }
+  EXPECT_GT(FileSizeOf(dir.File("Events.txt")), sizeAfterFirst);
+}
+
+}  // namespace
+}  // namespace lorvex
