@@ -24,7 +24,8 @@ uint8_t Crc8Step(uint8_t crc, uint8_t b) {
 uint16_t Crc16Step(uint16_t crc, uint8_t b) {
   crc = static_cast<uint16_t>(crc ^ b);
   for (int i = 0; i < 8; ++i) {
-    crc = (crc & 1u) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001u) : static_cast<uint16_t>(crc >> 1);
+    crc =
+        (crc & 1u) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001u) : static_cast<uint16_t>(crc >> 1);
   }
   return crc;
 }

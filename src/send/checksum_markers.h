@@ -21,9 +21,9 @@ inline constexpr int kAlgoSumLls = 11;
 // The marker texts, exact to the space; entry i is algorithm number i + 1.
 // These are also the items of the marker pick list LBTail, in this order.
 inline constexpr std::array<std::string_view, kChecksumMarkerCount> kChecksumMarkers = {
-    "[SUM_8(0..n)]",      "[SUM_8(1..n)]",      "[SUM_8(2..n)]",  "[XOR_8 (0..n)]",
-    "[XOR_8 (1..n)]",     "[XOR_8 (2..n)]",     "[FF - SUM_8(0..n)]", "[FF - SUM_8(1..n)]",
-    "[FF - SUM_8(2..n)]", "[SUM_MBUS]",         "[SUM_LLS]"};
+    "[SUM_8(0..n)]",      "[SUM_8(1..n)]",  "[SUM_8(2..n)]",      "[XOR_8 (0..n)]",
+    "[XOR_8 (1..n)]",     "[XOR_8 (2..n)]", "[FF - SUM_8(0..n)]", "[FF - SUM_8(1..n)]",
+    "[FF - SUM_8(2..n)]", "[SUM_MBUS]",     "[SUM_LLS]"};
 
 // CRC-16/MODBUS: init 0xFFFF, reflected polynomial 0xA001, no final XOR.
 uint16_t Crc16Modbus(const uint8_t* bytes, std::size_t n);

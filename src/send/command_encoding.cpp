@@ -162,7 +162,8 @@ std::optional<int64_t> ParsePlatformInteger(std::string_view text) {
     magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(HexDigitValue(c));
     if (magnitude > limit) return std::nullopt;
   }
-  if (base == 16 && !negative) return static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(magnitude)));
+  if (base == 16 && !negative)
+    return static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(magnitude)));
   return negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
 }
 

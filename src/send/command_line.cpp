@@ -2,8 +2,8 @@
 
 namespace lorvex {
 
-std::string MainStrCmdEnter(SendPipeline& pipeline, std::string_view line,
-                            std::string_view suffix, SendMode mode) {
+std::string MainStrCmdEnter(SendPipeline& pipeline, std::string_view line, std::string_view suffix,
+                            SendMode mode) {
   const SendOutcome outcome = pipeline.SendPortData(line, suffix, mode, true);
   const bool taken = outcome != SendOutcome::kBusy && outcome != SendOutcome::kPortClosed;
   if (taken && pipeline.IsPortOpen()) return {};
@@ -22,7 +22,7 @@ std::string MainStrCmdCtrlEnter(SendPipeline& pipeline, std::string_view line,
 }
 
 void MainStrCmdUpArrow(MainLog& log) {
-  log.ClearLogs();      // live main and second log, both counts
+  log.ClearLogs();       // live main and second log, both counts
   log.sendAnsBTBTLog();  // the frozen views
 }
 

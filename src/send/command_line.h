@@ -23,7 +23,8 @@ inline bool CommandLineStoredInSet(std::string_view line) {
 // Help texts of the command line, in the 8-bit code page (the Ctrl line
 // begins with the Cyrillic capital Es, 0xD1).
 inline constexpr std::string_view kHelpEnter = "ENTER - send command with deletion";
-inline constexpr std::string_view kHelpCtrlEnter = "\xD1trl + ENTER - send command without deleting";
+inline constexpr std::string_view kHelpCtrlEnter =
+    "\xD1trl + ENTER - send command without deleting";
 inline constexpr std::string_view kHelpEsc = "Esc - clear a line without sending";
 inline constexpr std::string_view kHelpDown = "DOWN arrow - show previously sent commands";
 inline constexpr std::string_view kHelpUp = "UP arrow - clear log.";
@@ -32,8 +33,8 @@ inline constexpr std::string_view kHelpUp = "UP arrow - clear log.";
 // the port is open afterwards, except when the command was not taken (a send
 // in progress, or the port was closed and the "Open port" dialog opened it),
 // so nothing typed is lost.
-std::string MainStrCmdEnter(SendPipeline& pipeline, std::string_view line,
-                            std::string_view suffix, SendMode mode);
+std::string MainStrCmdEnter(SendPipeline& pipeline, std::string_view line, std::string_view suffix,
+                            SendMode mode);
 // Ctrl+Enter and the button "->" (BtSend): in "Byte by byte" with the port
 // open, one item of the line goes out (the sendByteByByte hook); otherwise the
 // line is sent like Enter and kept.

@@ -70,7 +70,9 @@ bool PacketWriter::WriteMore() {
 }
 
 bool PacketWriter::Finish(std::size_t unsent, const char* why) {
-  if (unsent != 0) Event(std::string("Packet not sent whole, ") + why + ", " + std::to_string(unsent) + " bytes not sent");
+  if (unsent != 0)
+    Event(std::string("Packet not sent whole, ") + why + ", " + std::to_string(unsent) +
+          " bytes not sent");
   lastUnsent_ = unsent;
   state_ = State::kIdle;
   data_ = nullptr;
@@ -84,11 +86,14 @@ bool PacketWriter::Stalled() const {
   const uint64_t baud = std::max<uint32_t>(s.baudRate, 1);
   const uint64_t bitsPerChar = 1u + s.dataBits + (s.parity != Parity::kNone ? 1u : 0u) +
                                (s.stopBits != StopBits::kOne ? 2u : 1u);
-  const int64_t bound = kStallBaseMillis + static_cast<int64_t>(kStallChars * bitsPerChar * 1000u / baud);
+  const int64_t bound =
+      kStallBaseMillis + static_cast<int64_t>(kStallChars * bitsPerChar * 1000u / baud);
   const double elapsedMs = (clock_.Now() - progressAt_) * static_cast<double>(kMillisPerDay);
   return elapsedMs >= static_cast<double>(bound);
 }
 
-void PacketWriter::Event(const std::string& message) { events_.WriteLogEvent(message, clock_.Now()); }
+void PacketWriter::Event(const std::string& message) {
+  events_.WriteLogEvent(message, clock_.Now());
+}
 
 }  // namespace lorvex

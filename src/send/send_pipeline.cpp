@@ -49,8 +49,8 @@ SendPipeline::SendPipeline(const SendPipelineParts& parts)
       writer_(parts.clock, parts.connection, parts.events) {
   for (std::size_t i = 0; i < kAddPortCount; ++i) {
     const PortNumber port = static_cast<PortNumber>(i + 1);
-    addPortButtons_[i].caption = port <= kLastAPort ? "A_" + std::to_string(port)
-                                                    : "B_" + std::to_string(port - kLastAPort);
+    addPortButtons_[i].caption =
+        port <= kLastAPort ? "A_" + std::to_string(port) : "B_" + std::to_string(port - kLastAPort);
   }
 }
 
@@ -102,8 +102,7 @@ SendOutcome SendPipeline::SendPortData(std::string_view command, std::string_vie
   }
   // 10.
   const ByteActions actions{fifo_.Invert(), fifo_.Reverse()};
-  if (EncodeCommandText(command_, suffix_, mode, EncodeVariant::kMain, actions, tables_,
-                        packet_)) {
+  if (EncodeCommandText(command_, suffix_, mode, EncodeVariant::kMain, actions, tables_, packet_)) {
     prompt_.ShowMessage(std::string(kErrorPacketText));
     return SendOutcome::kErrorPacket;
   }
@@ -197,8 +196,8 @@ SendOutcome SendPipeline::SendToAddPort(std::string_view command, std::string_vi
       hooks_.additionalPortName ? hooks_.additionalPortName(port) : PortDisplayName(port);
   EncodedPacket& p = addPortPacket_;
   // The port's SendSlot cannot take more than 32768 bytes.
-  if (EncodeCommandText(command, suffix, mode, EncodeVariant::kAdditional, ByteActions{},
-                        tables_, p) ||
+  if (EncodeCommandText(command, suffix, mode, EncodeVariant::kAdditional, ByteActions{}, tables_,
+                        p) ||
       p.Count > kMaxAddPortPacket) {
     prompt_.ShowMessage(std::string(kErrorPacketText));
     return SendOutcome::kErrorPacket;

@@ -9,8 +9,8 @@
 namespace lorvex {
 namespace {
 
-constexpr int kSum0 = 1, kSum1 = 2, kSum2 = 3, kXor0 = 4, kXor1 = 5, kXor2 = 6, kFf0 = 7,
-              kFf1 = 8, kFf2 = 9;
+constexpr int kSum0 = 1, kSum1 = 2, kSum2 = 3, kXor0 = 4, kXor1 = 5, kXor2 = 6, kFf0 = 7, kFf1 = 8,
+              kFf2 = 9;
 
 TEST(ChecksumMarkers, TextsAreExactToTheSpaceAndInAlgorithmOrder) {
   const char* expected[] = {"[SUM_8(0..n)]",      "[SUM_8(1..n)]",      "[SUM_8(2..n)]",
@@ -95,7 +95,8 @@ TEST(ConvAddStr, ExpandsMarkersOverTheCommandOnly) {
       {"1", "", SendMode::kDec, " "},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ConvAddStr(c.command, c.suffix, c.mode), c.expected) << c.command << " | " << c.suffix;
+    EXPECT_EQ(ConvAddStr(c.command, c.suffix, c.mode), c.expected)
+        << c.command << " | " << c.suffix;
   }
 }
 

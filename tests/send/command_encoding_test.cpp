@@ -34,6 +34,7 @@ TEST(EncodeCommandText, EdgeCases) {
   const SendMode ascii = SendMode::kAscii;
   const SendMode hex = SendMode::kHex;
   const SendMode dec = SendMode::kDec;
+  // clang-format off
   const std::vector<EncodeCase> cases = {
       // HEX: the lone digit is the high nibble of a padded group.
       {"hex lone digit", "1", "", hex, main, kNoActions, {0x10}, "1  "},
@@ -76,6 +77,7 @@ TEST(EncodeCommandText, EdgeCases) {
       {"main shows display texts", "'", "$27", ascii, main, kNoActions, {0x27, 0x27},
        "[$27][$27]"},
   };
+  // clang-format on
   DisplayTables tables;
   EncodedPacket packet;
   for (const EncodeCase& c : cases) {
@@ -92,8 +94,8 @@ TEST(EncodeCommandText, WireTextsDescribeTheBytesAfterTheActions) {
   tables.SetCustomEntry(0x41, "<A>");
   tables.SetCustomEntry(0x0D, "CR");
   EncodedPacket packet;
-  ASSERT_FALSE(EncodeCommandText("A", "$0D$0A", SendMode::kAscii, EncodeVariant::kMain, {},
-                                 tables, packet));
+  ASSERT_FALSE(
+      EncodeCommandText("A", "$0D$0A", SendMode::kAscii, EncodeVariant::kMain, {}, tables, packet));
   EXPECT_EQ(packet.HexText, "41 0D 0A ");
   EXPECT_EQ(packet.DecText, "65 13 10 ");
   EXPECT_EQ(packet.AsciiText, "A[$0D][$0A]");

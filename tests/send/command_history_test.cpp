@@ -13,7 +13,8 @@ namespace {
 // History with entries "c1".."c500" (entry n holds "c" + n).
 CommandHistory FullHistory() {
   CommandHistory h;
-  for (std::size_t n = 1; n <= CommandHistory::kEntries; ++n) h.SetEntry(n, "c" + std::to_string(n));
+  for (std::size_t n = 1; n <= CommandHistory::kEntries; ++n)
+    h.SetEntry(n, "c" + std::to_string(n));
   return h;
 }
 
@@ -103,7 +104,8 @@ TEST(SentCommandsLog, ModeMarksAndEmptyingAfter500Lines) {
   EXPECT_EQ(log.Lines().Line(2), "[H] 01 02");
   EXPECT_EQ(log.Lines().Line(3), "[D] 1 2");
 
-  while (log.Lines().LineCount() < SentCommandsLog::kMaxLines) log.WriteLogSendData("x", SendMode::kAscii);
+  while (log.Lines().LineCount() < SentCommandsLog::kMaxLines)
+    log.WriteLogSendData("x", SendMode::kAscii);
   EXPECT_EQ(log.FillPosition(), 500u);
   log.WriteLogSendData("x", SendMode::kAscii);  // the 501st line
   EXPECT_EQ(log.FillPosition(), 0u);

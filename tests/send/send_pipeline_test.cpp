@@ -37,7 +37,9 @@ class SendPipelineTest : public ::testing::Test {
     h.startCommandList = [this](int list) { commandLists.push_back(list); };
     h.sendFileNow = [this](const std::string& path) { files.push_back(path); };
     h.commandListModeActive = [this] { return commandListMode; };
-    h.binaryLogSent = [this](const uint8_t* b, std::size_t n) { binaryLog.insert(binaryLog.end(), b, b + n); };
+    h.binaryLogSent = [this](const uint8_t* b, std::size_t n) {
+      binaryLog.insert(binaryLog.end(), b, b + n);
+    };
     h.countPacket = [this](PortNumber port, std::string_view prefix, Direction d,
                            std::string_view text) {
       EXPECT_EQ(d, Direction::kSent);
@@ -81,8 +83,8 @@ class SendPipelineTest : public ::testing::Test {
   MainLog log{windowSettings};
   TrafficCounters counters;
   MainPortConnection connection{clock, prompt, events, fifo, sysfs.Path()};
-  SendPipeline pipeline{{clock, prompt, events, connection, log, tables, display, windowSettings,
-                         counters, fifo}};
+  SendPipeline pipeline{
+      {clock, prompt, events, connection, log, tables, display, windowSettings, counters, fifo}};
 
   bool pressOpenPort = false;
   bool periodicMode = false;
@@ -177,7 +179,8 @@ TEST_F(SendPipelineTest, ClosedPortClearsFirstThenAsksToOpenAndIgnoresNestedSend
 TEST_F(SendPipelineTest, SpecialCommandsGoToTheirHooksOrOutAsText) {
   Connect();
   // Outside "Periodic" a pause line is plain text.
-  EXPECT_EQ(pipeline.SendPortData("[delay:]500", "$0D", SendMode::kAscii, true), SendOutcome::kSent);
+  EXPECT_EQ(pipeline.SendPortData("[delay:]500", "$0D", SendMode::kAscii, true),
+            SendOutcome::kSent);
   periodicMode = true;
   EXPECT_EQ(pipeline.SendPortData("[delay:]500", "$0D", SendMode::kAscii, true),
             SendOutcome::kDelayStarted);
