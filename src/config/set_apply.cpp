@@ -173,4 +173,46 @@ void StoreLogWindow(const LogWindowSettings& s, GlobalSettings& g) {
   g.idleColour = s.quietColour;
 }
 
+LogRuleSettings LogRulesFromConfig(const TerminalSet& set, const GlobalSettings& g) {
+  LogRuleSettings r;
+  r.set.filterText = set.filterText;
+  r.set.autoCleanHex = set.autoCleanHex;
+  r.set.autoCleanAscii = set.autoCleanAscii;
+  r.set.alertSubstring = set.alertSubstring;
+  r.set.byteCountAlertThreshold = set.byteCountAlertThreshold;
+  r.set.noDataAlertMs = set.noDataAlertMs;
+  r.set.autoCleanLimit = set.autoCleanLimit;
+  r.set.noDataAlert = set.noDataAlert;
+  r.set.substringAlert = set.substringAlert;
+  r.set.byteCountAlert = set.byteCountAlert;
+  r.set.maximizeOnAlert = set.maximizeOnAlert;
+  r.set.fileSentAlert = set.fileSentAlert;
+  r.set.autoCleanHexOn = set.autoCleanHexOn;
+  r.set.autoCleanAsciiOn = set.autoCleanAsciiOn;
+  r.set.clearBeforeSend = set.clearBeforeSend;
+  r.global.filterMode = g.filterMode >= 1 && g.filterMode <= 4 ? g.filterMode
+                        : (g.filterMode == 0 && g.legacyFilterCapture) ? 1
+                                                                       : 3;
+  return r;
+}
+
+void StoreLogRules(const LogRuleSettings& r, TerminalSet& set, GlobalSettings& g) {
+  set.filterText = r.set.filterText;
+  set.autoCleanHex = r.set.autoCleanHex;
+  set.autoCleanAscii = r.set.autoCleanAscii;
+  set.alertSubstring = r.set.alertSubstring;
+  set.byteCountAlertThreshold = r.set.byteCountAlertThreshold;
+  set.noDataAlertMs = r.set.noDataAlertMs;
+  set.autoCleanLimit = r.set.autoCleanLimit;
+  set.noDataAlert = r.set.noDataAlert;
+  set.substringAlert = r.set.substringAlert;
+  set.byteCountAlert = r.set.byteCountAlert;
+  set.maximizeOnAlert = r.set.maximizeOnAlert;
+  set.fileSentAlert = r.set.fileSentAlert;
+  set.autoCleanHexOn = r.set.autoCleanHexOn;
+  set.autoCleanAsciiOn = r.set.autoCleanAsciiOn;
+  set.clearBeforeSend = r.set.clearBeforeSend;
+  g.filterMode = r.global.filterMode;
+}
+
 }  // namespace lorvex

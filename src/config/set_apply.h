@@ -10,6 +10,7 @@
 #include "config/terminal_set.h"
 #include "core/main_port_connection.h"
 #include "receive/display_settings.h"
+#include "receive/log_rule_settings.h"
 #include "receive/log_window_settings.h"
 #include "receive/separation_settings.h"
 
@@ -37,5 +38,10 @@ void StoreMainPort(const MainPortSettings& s, const std::string& savedPortName, 
 // default; system colour codes give the default colours.
 LogWindowSettings LogWindowFromGlobal(const GlobalSettings& g);
 void StoreLogWindow(const LogWindowSettings& s, GlobalSettings& g);
+
+// Filter texts, alerts and auto-clean of a set; the filter mode of the global
+// settings (a stored 0 with the legacy "Capture" flag gives mode 1).
+LogRuleSettings LogRulesFromConfig(const TerminalSet& set, const GlobalSettings& g);
+void StoreLogRules(const LogRuleSettings& r, TerminalSet& set, GlobalSettings& g);
 
 }  // namespace lorvex

@@ -49,6 +49,10 @@ void SettingsSession::LoadCurrentSet() {
   const TerminalSet& set = Current();
   terminal_.separation() = SeparationFromSet(set);
   terminal_.display() = DisplayFromSet(set, config_.Global());
+  LogRules& rules = terminal_.rules();
+  const LogRuleSettings stored = LogRulesFromConfig(set, config_.Global());
+  rules.settings().global.filterMode = stored.global.filterMode;
+  rules.ApplySet(stored.set, CurrentSet());
   MainPortSettings port = terminal_.connection().Settings();
   port.resetFifoOnClose = MainPortFromConfig(config_.Global(), set).resetFifoOnClose;
   terminal_.connection().LoadSettings(port);
@@ -62,6 +66,9 @@ void SettingsSession::StoreLiveSettings() {
   const MainPortSettings& port = terminal_.connection().Settings();
   StoreMainPort(port, terminal_.connection().SavedPortName(), g, set);
   StoreLogWindow(terminal_.windowSettings(), g);
+  LogRuleSettings rules = terminal_.rules().settings();
+  rules.set.filterText = terminal_.rules().filter().FilterText();  // the live text
+  StoreLogRules(rules, set, g);
   g.hideNonPrinting = terminal_.tables().HideNonPrinting();
   StoreLegacyCopies(set, g);
   StoreGlobalOnlyFlags(g, eventLogWriteInFile_, port.autoConnectAtStart);

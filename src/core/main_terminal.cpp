@@ -20,14 +20,16 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
       startTime_(clock.Now()),
       eventsFile_(events_, clock, prompt),
       log_(windowSettings_),
+      rules_(LogRulesParts{log_, events_, clock, display_, fifo_}),
       recording_(clock, events_, prompt),
       textLogFanout_(recording_),
-      consumers_(recording_),
+      consumers_(rules_, recording_),
       connection_(clock, prompt, events_, fifo_),
       pump_(ReceivePumpParts{fifo_, counters_, tables_, separation_, display_, windowSettings_,
                              log_, clock}),
       randomState_(static_cast<uint32_t>(WeekMillis(startTime_)) | 1u) {
   log_.SetTextLog(&textLogFanout_);
+  log_.SetLineChecks(&rules_);
   pump_.SetConsumers(&consumers_);
 }
 
@@ -35,12 +37,14 @@ MainTerminal::~MainTerminal() { Shutdown(); }
 
 void MainTerminal::RxTimerTimer() {
   pump_.RxTimerTimer(connection_.TakeReadReport(), connection_.IsPortOpen());
+  rules_.AfterReceiveTick();
 }
 
 HousekeepingView MainTerminal::CustomFunctionsTimer() {
   HousekeepingView view;
   const TimeStamp now = clock_.Now();
   view.logCharCount = log_.CharCount();
+  rules_.HousekeepingTick();
   const bool stale = UpdateBacklogWatch(counters_);
   view.logBackground = log_.HousekeepingTick(connection_.ConnectedIndication());
   view.checkConnectEnabled = connection_.Settings().autoConnect;

@@ -63,6 +63,7 @@ class MainTerminal {
   MainLog& log() { return log_; }
   MainPortConnection& connection() { return connection_; }
   ReceivePump& pump() { return pump_; }
+  LogRules& rules() { return rules_; }
   LogRecording& recording() { return recording_; }
   EventsFile& eventsFile() { return eventsFile_; }
   TimeStamp StartTime() const { return startTime_; }
@@ -111,6 +112,7 @@ class MainTerminal {
   DisplaySettings display_;
   LogWindowSettings windowSettings_;
   MainLog log_;
+  LogRules rules_;
   LogRecording recording_;
   TextLogFanout textLogFanout_;
   TerminalConsumers consumers_;

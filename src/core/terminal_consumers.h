@@ -5,15 +5,17 @@
 #include <string_view>
 
 #include "logfiles/log_recording.h"
+#include "receive/log_rules.h"
 #include "receive/main_log.h"
 #include "receive/receive_pump.h"
 
 namespace lorvex {
 
 // Hand-offs of received packets to the subsystems that take them.
-class TerminalConsumers final : public ReceiveConsumers {
+class TerminalConsumers final : public LogRulesConsumers {
  public:
-  explicit TerminalConsumers(LogRecording& recording) : recording_(recording) {}
+  TerminalConsumers(LogRules& rules, LogRecording& recording)
+      : LogRulesConsumers(rules), recording_(recording) {}
   void BinaryLogPacket(const uint8_t* bytes, std::size_t n) override {
     recording_.WriteReceived(bytes, n);
   }

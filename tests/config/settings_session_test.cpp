@@ -59,6 +59,9 @@ TEST(SettingsSession, ChangedSettingsComeBackAtTheNextStart) {
     t.connection().LoadSettings(port);
     t.connection().SetSavedPortName("ttyUSB3");  // as a successful connect does
     run.session.SetMonitorMode(true);
+    t.rules().filter().FiltrLogChange("ERR");
+    t.rules().settings().global.filterMode = 1;
+    t.rules().settings().set.noDataAlert = true;
     EXPECT_FALSE(run.session.Shutdown());
   }
   ProgramRun run(dir.Path());
@@ -80,6 +83,9 @@ TEST(SettingsSession, ChangedSettingsComeBackAtTheNextStart) {
   EXPECT_EQ(t.connection().Settings().parity, Parity::kEven);
   EXPECT_TRUE(t.connection().Settings().autoConnect);
   EXPECT_TRUE(run.session.MonitorMode());
+  EXPECT_EQ(t.rules().filter().FilterText(), "ERR");
+  EXPECT_EQ(t.rules().settings().global.filterMode, 1);
+  EXPECT_TRUE(t.rules().settings().set.noDataAlert);
 }
 
 TEST(SettingsSession, EventsFileFollowsWriteInFile) {
