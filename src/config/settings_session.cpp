@@ -10,6 +10,7 @@ SettingsSession::SettingsSession(std::string folder, MainTerminal& terminal)
 
 LoadReport SettingsSession::StartUp() {
   LoadReport report = config_.LoadConfiguration(terminal_.prompt());
+  terminal_.send().history().Load(config_.History());
   ApplyGlobalSettings();
   LoadCurrentSet();
 
@@ -72,6 +73,7 @@ void SettingsSession::StoreLiveSettings() {
   g.hideNonPrinting = terminal_.tables().HideNonPrinting();
   StoreLegacyCopies(set, g);
   StoreGlobalOnlyFlags(g, eventLogWriteInFile_, port.autoConnectAtStart);
+  config_.History() = terminal_.send().history().Entries();
   config_.MarkSetsChanged();
 }
 

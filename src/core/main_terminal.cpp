@@ -27,15 +27,30 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
       connection_(clock, prompt, events_, fifo_),
       pump_(ReceivePumpParts{fifo_, counters_, tables_, separation_, display_, windowSettings_,
                              log_, clock}),
+      send_(SendPipelineParts{clock, prompt, events_, connection_, log_, tables_, display_,
+                              windowSettings_, counters_, fifo_}),
       randomState_(static_cast<uint32_t>(WeekMillis(startTime_)) | 1u) {
   log_.SetTextLog(&textLogFanout_);
   log_.SetLineChecks(&rules_);
   pump_.SetConsumers(&consumers_);
+  SetOpenPortDialog(nullptr);
+}
+
+void MainTerminal::SetOpenPortDialog(std::function<bool()> dialog) {
+  SendHooks hooks = send_.hooks();
+  hooks.openPortDialog = std::move(dialog);
+  hooks.connectPort = [this] { BTConnectClick(); };
+  hooks.clearLogBeforeSend = [this] { rules_.autoClean().ClearBeforeSend(); };
+  hooks.binaryLogSent = [this](const uint8_t* bytes, std::size_t n) {
+    recording_.WriteSent(bytes, n);
+  };
+  send_.SetHooks(std::move(hooks));
 }
 
 MainTerminal::~MainTerminal() { Shutdown(); }
 
 void MainTerminal::RxTimerTimer() {
+  send_.SendTick();
   pump_.RxTimerTimer(connection_.TakeReadReport(), connection_.IsPortOpen());
   rules_.AfterReceiveTick();
 }

@@ -5,6 +5,7 @@
 // that the window's QTimers, the command-line program and the tests call.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/clock.h"
@@ -22,6 +23,7 @@
 #include "receive/receive_fifo.h"
 #include "receive/receive_pump.h"
 #include "receive/separation_settings.h"
+#include "send/send_pipeline.h"
 
 namespace lorvex {
 
@@ -64,6 +66,7 @@ class MainTerminal {
   MainPortConnection& connection() { return connection_; }
   ReceivePump& pump() { return pump_; }
   LogRules& rules() { return rules_; }
+  SendPipeline& send() { return send_; }
   LogRecording& recording() { return recording_; }
   EventsFile& eventsFile() { return eventsFile_; }
   TimeStamp StartTime() const { return startTime_; }
@@ -87,6 +90,11 @@ class MainTerminal {
   // --- Actions ---------------------------------------------------------------
   // BTConnect: connects or disconnects and keeps the pump's port name.
   void BTConnectClick();
+  // The window's "Open port" dialog TOpenPortError (true: "Open port" was
+  // pressed); unset, the prompt asks a yes/no question.
+  void SetOpenPortDialog(std::function<bool()> dialog);
+  // BTClrStat "R" of the packet statistics.
+  void BTClrStatClick() { rules_.BTClrStatClick(&send_.statistics().packets); }
   // BTResetCnt "R".
   void BTResetCntClick() { ResetTrafficCounters(counters_); }
   // ResRingBuf "Reset FIFO buffer".
@@ -118,6 +126,7 @@ class MainTerminal {
   TerminalConsumers consumers_;
   MainPortConnection connection_;
   ReceivePump pump_;
+  SendPipeline send_;
   uint32_t randomState_;
 };
 

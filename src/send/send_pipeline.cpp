@@ -67,7 +67,7 @@ SendOutcome SendPipeline::SendPortData(std::string_view command, std::string_vie
   command_.assign(command);
   suffix_.assign(suffix);
   // 3. For every request, even one that is not sent afterwards.
-  if (settings_.clearBeforeSend) log_.ClearLogs();
+  if (hooks_.clearLogBeforeSend) hooks_.clearLogBeforeSend();
   // 4.
   SendingFlag flag(sending_);
   // 5.

@@ -49,11 +49,6 @@ inline constexpr std::string_view kSendFileCommand = "[sendfile:]";
 // when the window has set no dialog).
 inline constexpr std::string_view kOpenPortText = "Open port";
 
-// Settings of the terminal settings set that the pipeline reads.
-struct SendSettings {
-  bool clearBeforeSend = false;  // ChWhSendClr "Before sending the next package"
-};
-
 // One packet for an additional port's SendSlot; valid during the call only.
 struct QueuedPacket {
   const uint8_t* bytes = nullptr;
@@ -64,6 +59,9 @@ struct QueuedPacket {
 };
 
 struct SendHooks {
+  // Step 3, "Before sending the next package": the log's auto-clean decides
+  // by its own switch.
+  std::function<void()> clearLogBeforeSend;
   // TOpenPortError, modal; true when its "Open port" button was pressed.
   // Unset: the Prompt is asked kOpenPortText as a yes/no question.
   std::function<bool()> openPortDialog;
@@ -146,7 +144,6 @@ class SendPipeline {
 
   void SetHooks(SendHooks hooks) { hooks_ = std::move(hooks); }
   const SendHooks& hooks() const { return hooks_; }
-  SendSettings& settings() { return settings_; }
 
   // The one entry for sending to the main port.
   SendOutcome SendPortData(std::string_view command, std::string_view suffix, SendMode mode,
@@ -197,7 +194,6 @@ class SendPipeline {
   TrafficCounters& counters_;
   const ReceiveFifo& fifo_;
   SendHooks hooks_;
-  SendSettings settings_;
 
   bool sending_ = false;
   bool busyReported_ = false;

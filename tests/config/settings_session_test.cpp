@@ -62,6 +62,7 @@ TEST(SettingsSession, ChangedSettingsComeBackAtTheNextStart) {
     t.rules().filter().FiltrLogChange("ERR");
     t.rules().settings().global.filterMode = 1;
     t.rules().settings().set.noDataAlert = true;
+    t.send().history().Load({"AT+GMR", "AT"});
     EXPECT_FALSE(run.session.Shutdown());
   }
   ProgramRun run(dir.Path());
@@ -86,6 +87,8 @@ TEST(SettingsSession, ChangedSettingsComeBackAtTheNextStart) {
   EXPECT_EQ(t.rules().filter().FilterText(), "ERR");
   EXPECT_EQ(t.rules().settings().global.filterMode, 1);
   EXPECT_TRUE(t.rules().settings().set.noDataAlert);
+  EXPECT_EQ(t.send().history().Entry(1), "AT+GMR");
+  EXPECT_EQ(t.send().history().Entry(2), "AT");
 }
 
 TEST(SettingsSession, EventsFileFollowsWriteInFile) {

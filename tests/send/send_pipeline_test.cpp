@@ -145,11 +145,11 @@ TEST_F(SendPipelineTest, ByteActionsChangeTheWireButNotTheEchoedCommand) {
 }
 
 TEST_F(SendPipelineTest, ClosedPortClearsFirstThenAsksToOpenAndIgnoresNestedSends) {
-  pipeline.settings().clearBeforeSend = true;
   log.MemoUpd("", "old line", clock.Now(), "", "", "", "", true, 0);
   SendOutcome nested = SendOutcome::kSent;
   bool sendingInside = false;
   SendHooks hooks = RecordingHooks();
+  hooks.clearLogBeforeSend = [&] { log.ClearLogs(); };
   hooks.openPortDialog = [&] {
     ++openPortDialogs;
     // A timer firing inside the modal dialog.
