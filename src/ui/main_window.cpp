@@ -273,6 +273,11 @@ void TForm1::LoadFromCore() {
   ShowLogViews();
 }
 
+void TForm1::SetSettingsSession(lorvex::SettingsSession* session) {
+  session_ = session;
+  LoadFromCore();
+}
+
 void TForm1::LoadDisplayFromCore() {
   const lorvex::DisplaySettings& d = terminal_.display();
   {

@@ -21,6 +21,9 @@ class LogView;
 class PortPanel;
 class SeparationPanel;
 class TFormFont;
+namespace lorvex {
+class SettingsSession;
+}
 
 class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   Q_OBJECT
@@ -39,6 +42,13 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   // Runs once when the window closes, before the port is closed: the place
   // where the settings files are written.
   void SetShutdownHook(std::function<void()> hook) { shutdownHook_ = std::move(hook); }
+
+  // The settings files of this run, once they are loaded (SettingsSession::
+  // StartUp has run): the window shows the loaded values, keeps the session's
+  // records up to date and saves the files when it closes. Null in windows
+  // started without settings files.
+  void SetSettingsSession(lorvex::SettingsSession* session);
+  lorvex::SettingsSession* Session() const { return session_; }
 
   lorvex::MainTerminal& Terminal() { return terminal_; }
   TFormFont* FontWindow() const { return fontWindow_; }
@@ -94,6 +104,7 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   void OnEventLineAppended(std::string_view line) override;
 
   lorvex::MainTerminal& terminal_;
+  lorvex::SettingsSession* session_ = nullptr;
   std::function<void()> shutdownHook_;
   bool shutDown_ = false;
 
