@@ -111,6 +111,43 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
     } else if (option == "--config-dir") {
       if (Error e = args.Value(option, value)) return e;
       out.configDir = value;
+    } else if (option == "--set") {
+      if (Error e = args.Value(option, value)) return e;
+      if (Error e = ParseRanged(option, value, 1, 100, number)) return e;
+      out.set = static_cast<int>(number);
+    } else if (option == "--filter") {
+      if (Error e = args.Value(option, value)) return e;
+      out.filterText = value;
+    } else if (option == "--filter-mode") {
+      if (Error e = args.Value(option, value)) return e;
+      static const char* const kModes[] = {"capture", "out", "none", "no-out"};
+      for (int i = 0; i < 4; ++i) {
+        if (value == kModes[i]) out.filterMode = i + 1;
+      }
+      if (!out.filterMode) {
+        return Usage("--filter-mode: '" + value + "' is not one of capture, out, none, no-out");
+      }
+    } else if (option == "--skip-reps") {
+      out.skipRepeats = true;
+    } else if (option == "--send-mode") {
+      if (Error e = args.Value(option, value)) return e;
+      if (value == "ascii") {
+        out.sendMode = SendMode::kAscii;
+      } else if (value == "hex") {
+        out.sendMode = SendMode::kHex;
+      } else if (value == "dec") {
+        out.sendMode = SendMode::kDec;
+      } else {
+        return Usage("--send-mode: '" + value + "' is not one of ascii, hex, dec");
+      }
+    } else if (option == "--suffix") {
+      if (Error e = args.Value(option, value)) return e;
+      out.suffix = value;
+    } else if (option == "--send") {
+      if (Error e = args.Value(option, value)) return e;
+      out.sends.push_back(value);
+    } else if (option == "--exit-on-eof") {
+      out.exitOnEof = true;
     } else if (option == "--port") {
       if (Error e = args.Value(option, value)) return e;
       if (value.empty()) return Usage("--port needs a port name");
@@ -238,7 +275,7 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
       return Usage("unknown option '" + std::string(option) + "' (see --help)");
     }
   }
-  if (!out.help && !out.port) return Usage("--port is required (see --help)");
+  if (!out.help && !out.port && !out.configDir) return Usage("--port is required (see --help)");
   if (out.logDelay && !out.logTextPath) return Usage("--log-delay goes with --log-text");
   return {};
 }
@@ -276,6 +313,19 @@ Packet separation (defaults: pause 100 ms and all ASCII line ends):
                          two sequences of each length)
   --before HEX           cut in front of this byte (up to twice)
 
+Filter:
+  --filter TEXT          the log filter text
+  --filter-mode MODE     capture|out|none|no-out ("Capture", "Out in log",
+                         "No filter", "No out in log")
+  --skip-reps            do not show a line equal to the one before
+
+Sending (each line read from standard input is sent as typed on the
+command line, with the suffix):
+  --send-mode ascii|hex|dec
+  --suffix TEXT          suffix with escapes and checksum markers (default "$0D")
+  --send CMD             send CMD once the port is open (repeatable, in order)
+  --exit-on-eof          end when standard input ends and everything is sent
+
 Recording:
   --log-text FILE        record the log lines in a text file (CR LF, 8-bit code page)
   --log-delay            text log in the delay form, with "[delay:]" lines
@@ -283,7 +333,10 @@ Recording:
   --events FILE          append the event lines to this file
 
 Settings:
-  --config-dir DIR       settings folder
+  --config-dir DIR       read the settings files of this folder (the window's);
+                         the run uses them, options override single values,
+                         nothing is written back
+  --set N                terminal settings set 1..100 instead of the stored one
 
 Run:
   --duration MS          end after MS milliseconds

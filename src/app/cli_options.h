@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "platform/line_settings.h"
 #include "receive/display_settings.h"
+#include "send/send_mode.h"
 
 namespace lorvex::cli {
 
@@ -23,6 +24,7 @@ struct LineEnds {
 struct CliOptions {
   bool help = false;
   std::optional<std::string> configDir;
+  std::optional<int> set;
 
   std::optional<std::string> port;
   std::optional<std::string> baud;
@@ -45,6 +47,15 @@ struct CliOptions {
   std::optional<LineEnds> lineEnds;
   std::vector<std::vector<uint8_t>> after;  // 1..4 bytes each
   std::vector<uint8_t> before;              // at most two
+
+  std::optional<std::string> filterText;
+  std::optional<int32_t> filterMode;  // 1 capture, 2 out, 3 none, 4 no-out
+  bool skipRepeats = false;
+
+  std::optional<SendMode> sendMode;
+  std::optional<std::string> suffix;
+  std::vector<std::string> sends;  // --send, in order
+  bool exitOnEof = false;
 
   std::optional<std::string> logTextPath;
   std::optional<std::string> logBinaryPath;

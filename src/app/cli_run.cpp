@@ -3,9 +3,13 @@
 #include <csignal>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "app/cli_console.h"
+#include "app/cli_sender.h"
+#include "config/settings_folder.h"
+#include "config/settings_session.h"
 #include "core/code_page.h"
 #include "core/main_terminal.h"
 
@@ -27,25 +31,26 @@ void InstallSignalHandlers() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-MainPortSettings PortSettingsFrom(const CliOptions& o) {
-  MainPortSettings s;
-  s.portName = *o.port;
+// Options override the settings in force (those of the settings files, or
+// of a new terminal settings set).
+MainPortSettings PortSettingsFrom(const CliOptions& o, MainPortSettings s) {
+  if (o.port) s.portName = *o.port;
   if (o.baud) s.baudText = *o.baud;
   if (o.dataBits) s.dataBits = *o.dataBits;
   if (o.parity) s.parity = *o.parity;
   if (o.stopBits) s.stopBits = *o.stopBits;
   if (o.handshake) s.handshake = *o.handshake;
-  s.autoConnect = o.autoConnect;
+  if (o.autoConnect) s.autoConnect = true;
   return s;
 }
 
 void ApplyDisplay(const CliOptions& o, DisplaySettings& d) {
   if (o.readMode) d.readMode = *o.readMode;
-  d.prefix.port = o.portPrefix;
-  d.prefix.time = o.timePrefix;
-  d.prefix.count = o.countPrefix;
-  d.prefix.direction = o.directionPrefix;
-  d.addDate = o.datePrefix;
+  d.prefix.port = d.prefix.port || o.portPrefix;
+  d.prefix.time = d.prefix.time || o.timePrefix;
+  d.prefix.count = d.prefix.count || o.countPrefix;
+  d.prefix.direction = d.prefix.direction || o.directionPrefix;
+  d.addDate = d.addDate || o.datePrefix;
 }
 
 // The two after-sequence slots that hold sequences of each length.
@@ -126,6 +131,16 @@ bool StartFiles(const CliOptions& o, MainTerminal& terminal) {
   return true;
 }
 
+void ApplyFilter(const CliOptions& o, LogRules& rules) {
+  if (o.filterText) {
+    const std::string text = Utf8ToCp1251(*o.filterText);
+    rules.settings().set.filterText = text;
+    rules.filter().FiltrLogChange(text);
+  }
+  if (o.filterMode) rules.settings().global.filterMode = *o.filterMode;
+  if (o.skipRepeats) rules.settings().global.skipRepeats = true;
+}
+
 void PrintStatus(MainTerminal& terminal) {
   const std::string status = StatusLineText(terminal.counters(), terminal.fifo().FillPercent());
   std::fprintf(stderr, "%s\n", status.c_str());
@@ -143,13 +158,36 @@ int RunCli(const CliOptions& options) {
   MainTerminal terminal(clock, prompt);
   terminal.events().SetListener(&console);
   terminal.SetLogLineListener(&console);
+  // A closed port is not reopened behind the user's back.
+  terminal.SetOpenPortDialog([] { return false; });
+
+  std::string suffix = "$0D";
+  SendMode sendMode = SendMode::kAscii;
+  std::optional<SettingsSession> session;
+  if (options.configDir || options.set) {
+    const std::string folder =
+        ResolveSettingsFolder(SettingsFolderInputsFromEnvironment(options.configDir));
+    session.emplace(folder, terminal);
+    session->Load(options.set);
+    suffix = session->Current().suffix;
+    sendMode = SendModeFromIndex(session->Current().sendMode);
+  }
   if (!StartFiles(options, terminal)) {
     console.Flush();
     return 1;
   }
   ApplyDisplay(options, terminal.display());
   ApplySeparation(options, terminal.separation());
-  terminal.connection().LoadSettings(PortSettingsFrom(options));
+  ApplyFilter(options, terminal.rules());
+  terminal.connection().LoadSettings(PortSettingsFrom(options, terminal.connection().Settings()));
+  if (terminal.connection().Settings().portName.empty()) {
+    std::fprintf(stderr, "lorvex-cli: no port: give --port (see --help)\n");
+    return 2;
+  }
+  if (options.suffix) suffix = Utf8ToCp1251(*options.suffix);
+  if (options.sendMode) sendMode = *options.sendMode;
+  CommandSender sender(terminal, suffix, sendMode);
+  for (const std::string& command : options.sends) sender.Queue(command);
 
   terminal.BTConnectClick();
   if (!terminal.connection().IsPortOpen()) {
@@ -165,6 +203,8 @@ int RunCli(const CliOptions& options) {
   int status = 0;
 
   while (gStopSignal == 0) {
+    sender.PollStandardInput();
+    sender.Tick();
     terminal.RxTimerTimer();
     const auto now = Steady::now();
     if (terminal.counters().ReceivedTotal != lastReceived) {
@@ -184,6 +224,10 @@ int RunCli(const CliOptions& options) {
     if (terminal.log().Live().CharCount() > kMaxKeptLogChars) terminal.log().ClearLogs();
 
     const bool drained = terminal.fifo().Count() == 0;
+    if (options.exitOnEof && sender.InputEnded() && sender.AllSent()) {
+      terminal.connection().WaitOutputDrained();
+      break;
+    }
     if (options.durationMs && now - start >= std::chrono::milliseconds(*options.durationMs)) break;
     if (options.idleExitMs && drained &&
         now - lastActivity >= std::chrono::milliseconds(*options.idleExitMs)) {

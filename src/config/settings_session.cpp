@@ -8,11 +8,17 @@ namespace lorvex {
 SettingsSession::SettingsSession(std::string folder, MainTerminal& terminal)
     : config_(std::move(folder)), terminal_(terminal) {}
 
-LoadReport SettingsSession::StartUp() {
+LoadReport SettingsSession::Load(std::optional<int> set) {
   LoadReport report = config_.LoadConfiguration(terminal_.prompt());
+  if (set) config_.Global().currentSet = CurrentSetFromStored(*set);
   terminal_.send().history().Load(config_.History());
   ApplyGlobalSettings();
   LoadCurrentSet();
+  return report;
+}
+
+LoadReport SettingsSession::StartUp() {
+  LoadReport report = Load();
 
   EventLog& events = terminal_.events();
   const TimeStamp now = terminal_.clock().Now();

@@ -5,6 +5,7 @@
 // Values that no live setting owns yet stay in the records as they were read,
 // so they survive a run unchanged.
 
+#include <optional>
 #include <string>
 
 #include "config/configuration.h"
@@ -28,6 +29,11 @@ class SettingsSession {
   // when "Write in file" is on, writes the start events and writes "CnfgLVX"
   // back. Returns what loading found.
   LoadReport StartUp();
+
+  // Only reads the files and applies them (set, when given, replaces the
+  // stored current set for this run); nothing is written back. The headless
+  // program starts this way.
+  LoadReport Load(std::optional<int> set = std::nullopt);
 
   // The number 1..100 of the current terminal settings set.
   int CurrentSet() const { return CurrentSetFromStored(config_.Global().currentSet); }

@@ -162,9 +162,14 @@ void MainPortConnection::CloseDevice() {
 
 void MainPortConnection::ClosePort() {
   if (portOpen_) {
-    WaitOutputDrained();
+    const bool drained = WaitOutputDrained();
     reader_.Stop();
-    device_.Purge();
+    // Output that drained is on its way; only what never left is discarded.
+    if (drained) {
+      device_.PurgeInput();
+    } else {
+      device_.Purge();
+    }
     CloseDevice();
     reconnectedAt_ = 0.0;
     if (hooks_.stopCommandListSending) hooks_.stopCommandListSending();

@@ -244,4 +244,10 @@ Error SerialDevice::Purge() {
   return Error::None();
 }
 
+Error SerialDevice::PurgeInput() {
+  if (fd_ < 0) return Error::Make(ErrorCode::kDeviceGone, "port not open");
+  if (tcflush(fd_, TCIFLUSH) != 0) return SerialErrnoError("tcflush", errno);
+  return Error::None();
+}
+
 }  // namespace lorvex

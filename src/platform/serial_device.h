@@ -66,6 +66,10 @@ class SerialDevice {
   Error Write(const uint8_t* data, std::size_t n, std::size_t& bytesWritten);
   // Discards both driver queues (tcflush TCIOFLUSH).
   Error Purge();
+  // Discards only what was received and not read (tcflush TCIFLUSH). After the
+  // output has drained this is all a purge should do: on a pseudo-terminal,
+  // discarding the output would also take bytes the peer has not read yet.
+  Error PurgeInput();
 
  private:
   int fd_ = -1;

@@ -1,6 +1,5 @@
 #include "send/packet_writer.h"
 
-#include <termios.h>
 
 #include <algorithm>
 #include <string>
@@ -46,7 +45,7 @@ bool PacketWriter::AwaitDrain() {
     Event("Port output queue not sent in time, " + std::to_string(counts.output) + " bytes left");
     connection_.Purge();
   } else {
-    tcflush(device->Fd(), TCIFLUSH);
+    device->PurgeInput();
   }
   state_ = State::kWriting;
   ArmStallDeadline();

@@ -34,12 +34,18 @@ struct CliResult {
 // Runs lorvex-cli with args; `feed` plays the device while it runs.
 class CliProcess {
  public:
-  explicit CliProcess(const std::vector<std::string>& args) {
+  // stdinText: what the program reads on standard input, then end of file.
+  explicit CliProcess(const std::vector<std::string>& args, const std::string& stdinText = "") {
     int outPipe[2];
     int errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe");
+    int inPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0 || pipe(inPipe) != 0) {
+      throw std::runtime_error("pipe");
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
+    posix_spawn_file_actions_addclose(&actions, inPipe[1]);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     posix_spawn_file_actions_addclose(&actions, outPipe[0]);
@@ -55,6 +61,11 @@ class CliProcess {
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
+    close(inPipe[0]);
+    if (!stdinText.empty() && write(inPipe[1], stdinText.data(), stdinText.size()) < 0) {
+      throw std::runtime_error("stdin");
+    }
+    close(inPipe[1]);
     out_ = outPipe[0];
     err_ = errPipe[0];
   }
@@ -246,6 +257,49 @@ TEST(Cli, RecordsTheShownLinesTheRawBytesAndTheEvents) {
   EXPECT_EQ(slurp(dir.File("rx.txt")), shownWithCrLf);
   EXPECT_EQ(slurp(dir.File("rx.bin")), std::string(sent.begin(), sent.end()));
   EXPECT_NE(slurp(dir.File("ev.txt")).find("Port open OK "), std::string::npos);
+}
+
+std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+TEST(Cli, SendsCommandsWithTheirChecksumAndShowsTheAnswer) {
+  test::PtyPair pty;
+  CliProcess cli({"--port", pty.SlavePath(), "--read-mode", "hex", "--dir", "--send-mode", "hex",
+                  "--suffix", "[SUM_MBUS]", "--send", "01 03 00 00 00 01", "--idle-exit", "400"});
+  const std::vector<uint8_t> request = pty.Read(8, 5s);
+  EXPECT_EQ(request, (std::vector<uint8_t>{0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A}));
+  pty.Write(std::vector<uint8_t>{0x01, 0x03, 0x02, 0x12, 0x34});
+  const CliResult r = cli.Wait();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out),
+            (std::vector<std::string>{"> 01 03 00 00 00 01 84 0A", "< 01 03 02 12 34 "}));
+}
+
+TEST(Cli, SendsEachLineOfStandardInputAndEndsWhenAllIsWritten) {
+  test::PtyPair pty;
+  CliProcess cli({"--port", pty.SlavePath(), "--exit-on-eof"}, "AT\nATI\r\nAT+GMR");
+  const std::string expected = "AT\rATI\rAT+GMR\r";
+  EXPECT_EQ(AsText(pty.Read(expected.size(), 5s)), expected);
+  const CliResult r = cli.Wait();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"AT[$0D]", "ATI[$0D]", "AT+GMR[$0D]"}));
+}
+
+TEST(Cli, TakesItsSettingsFromTheSettingsFolder) {
+  test::TempDir dir;
+  test::PtyPair pty;
+  // A first run creates the files with the defaults of a new set.
+  CliResult first = CliProcess({"--config-dir", dir.Path(), "--port", pty.SlavePath(),
+                                "--duration", "50"}).Wait();
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.err.find("A new configuration file has been created"), std::string::npos);
+  // Set 2 is used when asked for; the options still override single values.
+  CliProcess cli({"--config-dir", dir.Path(), "--set", "2", "--port", pty.SlavePath(),
+                  "--read-mode", "dec", "--idle-exit", "300"});
+  ASSERT_TRUE(cli.WaitForStderr("Port open OK "));
+  pty.Write(std::vector<uint8_t>{7, 0x0D});
+  const CliResult r = cli.Wait();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out), std::vector<std::string>{"  7  13 "});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace lorvex::test {
 
@@ -57,7 +58,12 @@ std::vector<uint8_t> PtyPair::Read(std::size_t count, std::chrono::milliseconds 
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
     uint8_t buf[4096];
     const ssize_t n = ::read(master_, buf, sizeof buf);
-    if (n <= 0) break;
+    if (n <= 0) {
+      // EIO while no program has the slave open (not yet, or no longer):
+      // wait for it rather than give up.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
     out.insert(out.end(), buf, buf + n);
   }
   return out;
