@@ -70,8 +70,8 @@ HousekeepingView MainTerminal::CustomFunctionsTimer() {
   view.statusYellow = stale || overflowYellow;
   view.timeText = LongTimeText(now);
   connection_.PendingActionsTick();
-  recording_.Tick();
-  eventsFile_.Tick();
+  view.recordingStopped = recording_.Tick();
+  view.eventsFileClosed = eventsFile_.Tick();
   return view;
 }
 

@@ -36,6 +36,8 @@ struct HousekeepingView {
   LogColour logBackground = 0;    // both logs
   bool checkConnectEnabled = false;  // CheckConnect timer runs exactly while true
   std::string timeText;           // TextTime, the current time "hh:mm:ss"
+  bool recordingStopped = false;  // the recording stopped since the last tick (StartLog, STLog)
+  bool eventsFileClosed = false;  // "Events.txt" closed since the last tick (ChEventWriteInLog)
 };
 
 class MainTerminal {

@@ -15,6 +15,7 @@
 
 #include "ui/button_busy.h"
 #include "ui/log_settings_window.h"
+#include "ui/log_tools.h"
 #include "ui/log_view.h"
 #include "ui/port_panel.h"
 #include "ui/separation_panel.h"
@@ -78,6 +79,7 @@ TForm1::TForm1(lorvex::MainTerminal& terminal, QWidget* parent)
   layout->addLayout(body, 1);
   setCentralWidget(central);
   resize(1180, 780);
+  logTools_ = new LogTools(terminal_, {this, layout, separationPanel_, statsPanel_, eventMemo_});
 
   fontWindow_ = new TFormFont(terminal_.windowSettings(), this);
   connect(fontWindow_, &TFormFont::SettingsChanged, this, &TForm1::ApplyLogWindowSettings);
@@ -267,6 +269,7 @@ void TForm1::ConnectHandlers() {
 void TForm1::LoadFromCore() {
   portPanel_->LoadFromCore();
   separationPanel_->LoadFromCore();
+  logTools_->LoadFromCore();
   LoadDisplayFromCore();
   ApplyLogWindowSettings();
   ShowConnectionState();
@@ -275,6 +278,7 @@ void TForm1::LoadFromCore() {
 
 void TForm1::SetSettingsSession(lorvex::SettingsSession* session) {
   session_ = session;
+  logTools_->SetSettingsSession(session);
   LoadFromCore();
 }
 
@@ -358,6 +362,7 @@ void TForm1::CustomFunctionsTimer() {
     }
   }
   timeOfDay_->setText(FromCp1251(view.timeText));
+  logTools_->HousekeepingTick(view);
   ShowConnectionState();
 }
 

@@ -17,6 +17,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class LogTools;
 class LogView;
 class PortPanel;
 class SeparationPanel;
@@ -53,6 +54,7 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   lorvex::MainTerminal& Terminal() { return terminal_; }
   TFormFont* FontWindow() const { return fontWindow_; }
   SeparationPanel* SeparationPages() const { return separationPanel_; }
+  LogTools* LogRulesTools() const { return logTools_; }
   QFrame* StatisticsPanel() const { return statsPanel_; }
 
  signals:
@@ -139,6 +141,7 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   QPlainTextEdit* eventMemo_ = nullptr;  // EventLog
   SeparationPanel* separationPanel_ = nullptr;  // pnlSep
   TFormFont* fontWindow_ = nullptr;
+  LogTools* logTools_ = nullptr;  // filter, log files, alert pages, statistics
 
   QTimer* rxTimer_ = nullptr;
   QTimer* customFunctions_ = nullptr;

@@ -19,6 +19,11 @@ class QtPrompt final : public lorvex::Prompt {
 
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text, bool defaultYes) override;
+  // A message box titled `title` with one push button per entry; the button
+  // at defaultIndex has the focus. Closing the box by its frame or Escape
+  // gives -1.
+  int AskChoice(const std::string& title, const std::string& text,
+                const std::vector<lorvex::PromptButton>& buttons, int defaultIndex) override;
 
  private:
   bool unattended_;

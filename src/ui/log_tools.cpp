@@ -1,0 +1,105 @@
+#include "ui/log_tools.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include "ui/auto_clean_page.h"
+#include "ui/event_alert_page.h"
+#include "ui/event_log_page.h"
+#include "ui/filter_panel.h"
+#include "ui/log_file_panel.h"
+#include "ui/notice_window.h"
+#include "ui/separation_panel.h"
+#include "ui/statistics_labels.h"
+
+namespace {
+
+void AddToPage(QWidget* page, QWidget* content) {
+  if (page->layout() == nullptr) new QVBoxLayout(page);
+  page->layout()->addWidget(content);
+}
+
+}  // namespace
+
+LogTools::LogTools(lorvex::MainTerminal& terminal, const LogToolsPlaces& places)
+    : QObject(places.mainWindow), mainWindow_(places.mainWindow), pages_(places.pages) {
+  QWidget* owner = places.mainWindow->centralWidget();
+  auto* row = new QFrame(owner);
+  row->setObjectName("LogFilterRow");
+  row->setFrameShape(QFrame::StyledPanel);
+  auto* rowLayout = new QHBoxLayout(row);
+  rowLayout->setContentsMargins(4, 2, 4, 2);
+  filter_ = new FilterPanel(terminal, row);
+  logFiles_ = new LogFilePanel(terminal, row);
+  rowLayout->addWidget(filter_, 1);
+  rowLayout->addSpacing(8);
+  rowLayout->addWidget(logFiles_, 1);
+  int at = places.column->count();
+  if (auto* outMode = places.mainWindow->findChild<QWidget*>("OutMode")) {
+    const int index = places.column->indexOf(outMode);
+    if (index >= 0) at = index + 1;
+  }
+  places.column->insertWidget(at, row);
+
+  using Page = SeparationPanel::PageIndex;
+  autoClean_ = new AutoCleanPage(terminal, pages_->Page(Page::kAutoClear));
+  AddToPage(pages_->Page(Page::kAutoClear), autoClean_);
+  eventAlert_ = new EventAlertPage(terminal, pages_->Page(Page::kEventAlert));
+  AddToPage(pages_->Page(Page::kEventAlert), eventAlert_);
+  eventLog_ = new EventLogPage(terminal, places.eventMemo, pages_->Page(Page::kEventLog));
+  AddToPage(pages_->Page(Page::kEventLog), eventLog_);
+
+  statistics_ = new StatisticsLabels(terminal, places.statsPanel);
+  if (auto* stats = qobject_cast<QBoxLayout*>(places.statsPanel->layout())) {
+    stats->insertWidget(0, statistics_);
+  }
+  connect(statistics_, &StatisticsLabels::StatisticsCleared, filter_,
+          [this] { filter_->RefreshMatchLabel(true); });
+
+  notice_ = new TFormEvent(terminal.rules().alerts(), places.mainWindow);
+  notice_->SetEventSetupAction([this] { OpenEventAlertSetup(); });
+  places.mainWindow->installEventFilter(this);
+}
+
+void LogTools::SetSettingsSession(lorvex::SettingsSession* session) {
+  logFiles_->SetSettingsSession(session);
+  eventLog_->SetSettingsSession(session);
+}
+
+void LogTools::LoadFromCore() {
+  filter_->LoadFromCore();
+  autoClean_->LoadFromCore();
+  eventAlert_->LoadFromCore();
+  eventLog_->LoadFromCore();
+  logFiles_->ShowRecordingState();
+  statistics_->Refresh();
+}
+
+void LogTools::HousekeepingTick(const lorvex::HousekeepingView& view) {
+  filter_->RefreshMatchLabel();
+  statistics_->Refresh();
+  if (view.recordingStopped) logFiles_->ShowRecordingState();
+  eventLog_->HousekeepingTick(view.eventsFileClosed);
+}
+
+// "Event setup": the "Add menu..." panel (when the window has one and it is
+// closed) and the "Event alert" page.
+void LogTools::OpenEventAlertSetup() {
+  if (!pages_->isVisible()) {
+    if (auto* addMenu = mainWindow_->findChild<QPushButton*>("BtAddFunctions")) addMenu->click();
+  }
+  if (pages_->ShownPage() != SeparationPanel::kEventAlert) {
+    pages_->PageButtonClick(SeparationPanel::kEventAlert);
+  }
+}
+
+bool LogTools::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mainWindow_ && event->type() == QEvent::Close && notice_->isVisible()) {
+    notice_->hide();
+  }
+  return QObject::eventFilter(watched, event);
+}
