@@ -50,6 +50,9 @@ void SettingsSession::ApplyGlobalSettings() {
   terminal_.connection().SetSavedPortName(g.portName);
   terminal_.windowSettings() = LogWindowFromGlobal(g);
   terminal_.tables().SetHideNonPrinting(g.hideNonPrinting);
+  SendingModes& modes = terminal_.sendingModes();
+  modes.periodic().LoadPeriod(g.periodMs);
+  modes.CBModeSendChange(SendingModeFromNumber(SendingModeFromStored(g.sendingMode)));
 }
 
 void SettingsSession::LoadCurrentSet() {
@@ -63,6 +66,15 @@ void SettingsSession::LoadCurrentSet() {
   MainPortSettings port = terminal_.connection().Settings();
   port.resetFifoOnClose = MainPortFromConfig(config_.Global(), set).resetFifoOnClose;
   terminal_.connection().LoadSettings(port);
+  // The command panel's texts the sending modes send; the set's command line
+  // replaces the line only in the modes that do not send by themselves.
+  CommandPanelTexts& panel = terminal_.sendingModes().panel();
+  panel.suffix = set.suffix;
+  panel.sendMode = SendModeFromIndex(set.sendMode);
+  const SendingMode mode = terminal_.sendingModes().Mode();
+  if (mode == SendingMode::kManual || mode == SendingMode::kWhenChoosing) {
+    panel.commandLine = set.commandLine;
+  }
 }
 
 void SettingsSession::StoreLiveSettings() {
@@ -77,6 +89,9 @@ void SettingsSession::StoreLiveSettings() {
   rules.set.filterText = terminal_.rules().filter().FilterText();  // the live text
   StoreLogRules(rules, set, g);
   g.hideNonPrinting = terminal_.tables().HideNonPrinting();
+  const SendingModes& modes = terminal_.sendingModes();
+  g.sendingMode = StoredSendingMode(modes.Mode());
+  g.periodMs = modes.periodic().Period();
   StoreLegacyCopies(set, g);
   StoreGlobalOnlyFlags(g, eventLogWriteInFile_, port.autoConnectAtStart);
   config_.History() = terminal_.send().history().Entries();

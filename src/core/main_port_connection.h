@@ -64,6 +64,7 @@ class MainPortConnection {
   MainPortConnection& operator=(const MainPortConnection&) = delete;
 
   void SetHooks(MainPortHooks hooks) { hooks_ = std::move(hooks); }
+  const MainPortHooks& hooks() const { return hooks_; }
 
   // --- Settings -----------------------------------------------------------
   // Loads all settings without messages (start-up, settings sets).

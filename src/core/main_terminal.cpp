@@ -29,11 +29,28 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
                              log_, clock}),
       send_(SendPipelineParts{clock, prompt, events_, connection_, log_, tables_, display_,
                               windowSettings_, counters_, fifo_}),
+      sendingModes_(SendingModesParts{clock, prompt, send_, connection_, fifo_}),
       randomState_(static_cast<uint32_t>(WeekMillis(startTime_)) | 1u) {
   log_.SetTextLog(&textLogFanout_);
   log_.SetLineChecks(&rules_);
   pump_.SetConsumers(&consumers_);
   SetOpenPortDialog(nullptr);
+  ConnectSendingModes();
+}
+
+void MainTerminal::ConnectSendingModes() {
+  SendHooks hooks = send_.hooks();
+  hooks.periodicModeActive = [this] { return sendingModes_.PeriodicModeActive(); };
+  hooks.startPeriodicPause = [this](int64_t ms) { sendingModes_.StartPeriodicPause(ms); };
+  hooks.byteByByteModeActive = [this] { return sendingModes_.ByteByByteModeActive(); };
+  hooks.sendByteByByte = [this](std::string_view line, std::string_view suffix, SendMode mode) {
+    return sendingModes_.SendByteByByte(line, suffix, mode);
+  };
+  send_.SetHooks(std::move(hooks));
+  MainPortHooks portHooks = connection_.hooks();
+  portHooks.sendOnConnect = [this] { sendingModes_.CheckSendDataAftConnect(); };
+  connection_.SetHooks(std::move(portHooks));
+  consumers_.SetAfterAnswer([this] { sendingModes_.SendAfterAnswer(); });
 }
 
 void MainTerminal::SetOpenPortDialog(std::function<bool()> dialog) {
@@ -53,6 +70,7 @@ void MainTerminal::RxTimerTimer() {
   send_.SendTick();
   pump_.RxTimerTimer(connection_.TakeReadReport(), connection_.IsPortOpen());
   rules_.AfterReceiveTick();
+  sendingModes_.TimerTick();
 }
 
 HousekeepingView MainTerminal::CustomFunctionsTimer() {
@@ -70,6 +88,7 @@ HousekeepingView MainTerminal::CustomFunctionsTimer() {
   view.statusYellow = stale || overflowYellow;
   view.timeText = LongTimeText(now);
   connection_.PendingActionsTick();
+  sendingModes_.HousekeepingTick();
   view.recordingStopped = recording_.Tick();
   view.eventsFileClosed = eventsFile_.Tick();
   return view;

@@ -24,6 +24,7 @@
 #include "receive/receive_pump.h"
 #include "receive/separation_settings.h"
 #include "send/send_pipeline.h"
+#include "send/sending_modes.h"
 
 namespace lorvex {
 
@@ -69,6 +70,8 @@ class MainTerminal {
   ReceivePump& pump() { return pump_; }
   LogRules& rules() { return rules_; }
   SendPipeline& send() { return send_; }
+  // CBModeSend, the command file, "Periodic", "After answering", "Byte by byte".
+  SendingModes& sendingModes() { return sendingModes_; }
   LogRecording& recording() { return recording_; }
   EventsFile& eventsFile() { return eventsFile_; }
   TimeStamp StartTime() const { return startTime_; }
@@ -110,6 +113,10 @@ class MainTerminal {
   void Shutdown();
 
  private:
+  // The send pipeline's, the connection's and the pump's hooks into the
+  // sending modes.
+  void ConnectSendingModes();
+
   const Clock& clock_;
   Prompt& prompt_;
   TimeStamp startTime_;
@@ -129,6 +136,7 @@ class MainTerminal {
   MainPortConnection connection_;
   ReceivePump pump_;
   SendPipeline send_;
+  SendingModes sendingModes_;
   uint32_t randomState_;
 };
 

@@ -2,7 +2,9 @@
 // The consumers of the main port's packets and log lines that MainTerminal
 // owns, gathered behind the pump's and the main log's plug-in interfaces.
 
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "logfiles/log_recording.h"
 #include "receive/log_rules.h"
@@ -19,9 +21,15 @@ class TerminalConsumers final : public LogRulesConsumers {
   void BinaryLogPacket(const uint8_t* bytes, std::size_t n) override {
     recording_.WriteReceived(bytes, n);
   }
+  // Hand-off 9, the "After answering" sending mode.
+  void SetAfterAnswer(std::function<void()> afterAnswer) { afterAnswer_ = std::move(afterAnswer); }
+  void AfterAnswer() override {
+    if (afterAnswer_) afterAnswer_();
+  }
 
  private:
   LogRecording& recording_;
+  std::function<void()> afterAnswer_;
 };
 
 // Every line written to the main log goes to the text log file and, when one
