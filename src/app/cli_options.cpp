@@ -148,6 +148,32 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
       out.sends.push_back(value);
     } else if (option == "--exit-on-eof") {
       out.exitOnEof = true;
+    } else if (option == "--mode") {
+      if (Error e = args.Value(option, value)) return e;
+      static const char* const kModes[] = {"manual", "when-choosing", "after-answer", "periodic",
+                                           "byte-by-byte"};
+      for (int i = 0; i < 5; ++i) {
+        if (value == kModes[i]) out.mode = SendingModeFromNumber(i + 1);
+      }
+      if (!out.mode) {
+        return Usage("--mode: '" + value +
+                     "' is not one of manual, when-choosing, after-answer, periodic, byte-by-byte");
+      }
+    } else if (option == "--period") {
+      if (Error e = args.Value(option, value)) return e;
+      if (Error e = ParseRanged(option, value, 0, 99'999, number)) return e;
+      out.periodMs = static_cast<int32_t>(number);
+    } else if (option == "--cmd-file") {
+      if (Error e = args.Value(option, value)) return e;
+      if (value.empty()) return Usage("--cmd-file needs a file name");
+      out.cmdFile = value;
+    } else if (option == "--cyclic") {
+      out.cyclic = true;
+    } else if (option == "--send-on-connect") {
+      out.sendOnConnect = true;
+    } else if (option == "--line") {
+      if (Error e = args.Value(option, value)) return e;
+      out.line = value;
     } else if (option == "--port") {
       if (Error e = args.Value(option, value)) return e;
       if (value.empty()) return Usage("--port needs a port name");
@@ -326,6 +352,23 @@ command line, with the suffix):
   --send CMD             send CMD once the port is open (repeatable, in order)
   --exit-on-eof          end when standard input ends and everything is sent
 
+Automatic sending:
+  --mode MODE            manual|when-choosing|after-answer|periodic|byte-by-byte
+                         (the sending modes "Manual", "When choosing", "After
+                         answering", "Periodic", "Byte by byte")
+  --line TEXT            the command line: what "Periodic", "After answering",
+                         "Send on connect" and "Byte by byte" send without a
+                         command file
+  --period MS            period of "Periodic", 0..99999 ms (default 1000)
+  --cmd-file FILE        command file, one command per line; "Cmd from file" is
+                         pressed once the port is open; a line "[delay:]N"
+                         pauses "Periodic" for N ms and sets the period to 0
+  --cyclic               "Cyclic sending": the command file starts over at its end
+  --send-on-connect      "Send on connect": the command line, or the command
+                         file, goes out as soon as the port is open
+  In "Byte by byte" an empty line on standard input sends the next item of the
+  command line (one character, HEX byte or DEC number) without the suffix.
+
 Recording:
   --log-text FILE        record the log lines in a text file (CR LF, 8-bit code page)
   --log-delay            text log in the delay form, with "[delay:]" lines
@@ -344,7 +387,8 @@ Run:
                          everything received is written out
   --help                 this text
 
-Exit status: 0 normal end, 1 port cannot be opened or was lost, 2 usage error.
+Exit status: 0 normal end, 1 port cannot be opened or was lost, 2 usage error
+or an invalid command file.
 )";
 }
 

@@ -11,6 +11,7 @@
 #include "platform/line_settings.h"
 #include "receive/display_settings.h"
 #include "send/send_mode.h"
+#include "send/sending_mode.h"
 
 namespace lorvex::cli {
 
@@ -56,6 +57,14 @@ struct CliOptions {
   std::optional<std::string> suffix;
   std::vector<std::string> sends;  // --send, in order
   bool exitOnEof = false;
+
+  // The automatic sending modes.
+  std::optional<SendingMode> mode;
+  std::optional<int32_t> periodMs;     // 0..99999
+  std::optional<std::string> cmdFile;  // loaded before the port opens
+  bool cyclic = false;
+  bool sendOnConnect = false;
+  std::optional<std::string> line;  // the command line the modes send
 
   std::optional<std::string> logTextPath;
   std::optional<std::string> logBinaryPath;

@@ -41,7 +41,24 @@ MainPortSettings PortSettingsFrom(const CliOptions& o, MainPortSettings s) {
   if (o.stopBits) s.stopBits = *o.stopBits;
   if (o.handshake) s.handshake = *o.handshake;
   if (o.autoConnect) s.autoConnect = true;
+  if (o.sendOnConnect) s.sendOnConnect = true;
   return s;
+}
+
+// The automatic sending modes as the options ask; false (the prompt has told
+// why) when the command file cannot be used.
+bool ApplySendingModes(const CliOptions& o, const std::string& suffix, SendMode sendMode,
+                       SendingModes& modes) {
+  CommandPanelTexts& panel = modes.panel();
+  panel.suffix = suffix;
+  panel.sendMode = sendMode;
+  if (o.line) panel.commandLine = Utf8ToCp1251(*o.line);
+  if (o.periodMs) modes.PeriodTXChange(std::to_string(*o.periodMs));
+  if (o.cyclic) modes.CiklSendClick(true);
+  if (o.mode) modes.CBModeSendChange(*o.mode);
+  if (!o.cmdFile) return true;
+  modes.LoadCommandFileNow(Utf8ToCp1251(*o.cmdFile));
+  return modes.CommandFileLoaded();
 }
 
 void ApplyDisplay(const CliOptions& o, DisplaySettings& d) {
@@ -186,6 +203,10 @@ int RunCli(const CliOptions& options) {
   }
   if (options.suffix) suffix = Utf8ToCp1251(*options.suffix);
   if (options.sendMode) sendMode = *options.sendMode;
+  if (!ApplySendingModes(options, suffix, sendMode, terminal.sendingModes())) {
+    console.Flush();
+    return 2;
+  }
   CommandSender sender(terminal, suffix, sendMode);
   for (const std::string& command : options.sends) sender.Queue(command);
 
@@ -193,6 +214,11 @@ int RunCli(const CliOptions& options) {
   if (!terminal.connection().IsPortOpen()) {
     console.Flush();
     return 1;
+  }
+  // "Cmd from file" pressed once, unless the connect action already did.
+  if (terminal.sendingModes().CommandFileLoaded() &&
+      !terminal.connection().Settings().sendOnConnect) {
+    terminal.sendingModes().StartSendCommands();
   }
 
   const auto start = Steady::now();

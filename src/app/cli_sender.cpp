@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/code_page.h"
+#include "send/command_line.h"
 
 namespace lorvex::cli {
 
@@ -44,6 +45,15 @@ void CommandSender::PollStandardInput() {
 
 void CommandSender::Tick() {
   if (queue_.empty() || terminal_.send().IsSending()) return;
+  SendingModes& modes = terminal_.sendingModes();
+  if (queue_.front().empty() && modes.ByteByByteModeActive()) {
+    // Ctrl+Enter on the command line: one item of it goes out.
+    CommandPanelTexts& panel = modes.panel();
+    panel.commandLine =
+        MainStrCmdCtrlEnter(terminal_.send(), panel.commandLine, panel.suffix, panel.sendMode);
+    queue_.pop_front();
+    return;
+  }
   const SendOutcome outcome =
       terminal_.send().SendPortData(queue_.front(), suffix_, mode_, true);
   if (outcome == SendOutcome::kBusy) return;  // tried again at the next tick

@@ -1,7 +1,8 @@
 #pragma once
 // The sending side of lorvex-cli: the commands given with --send and every
 // line read from standard input, sent one after the other through the send
-// pipeline, as if typed on the command line and Enter pressed.
+// pipeline, as if typed on the command line and Enter pressed. In "Byte by
+// byte" an empty one is Ctrl+Enter on the command line of the sending modes.
 
 #include <deque>
 #include <string>
