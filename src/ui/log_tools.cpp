@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QPushButton>
@@ -18,8 +19,14 @@
 
 namespace {
 
+// The page's own group gives way to the content's: one title, one frame.
 void AddToPage(QWidget* page, QWidget* content) {
+  if (auto* group = qobject_cast<QGroupBox*>(page)) {
+    group->setTitle(QString());
+    group->setFlat(true);
+  }
   if (page->layout() == nullptr) new QVBoxLayout(page);
+  page->layout()->setContentsMargins(0, 0, 0, 0);
   page->layout()->addWidget(content);
 }
 
