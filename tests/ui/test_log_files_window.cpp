@@ -169,6 +169,16 @@ void LogFilesWindowTest::recordedSessionEqualsScreenAndWire() {
   const QString events = rig.Find<QPlainTextEdit>("EventLog")->toPlainText();
   QVERIFY(events.contains(QString::fromStdString("Stop write text file " + textPath)));
   QVERIFY(events.contains(QString::fromStdString("Stop write bin file " + binPath)));
+
+  // A recording the core stops by itself shows on the next housekeeping tick.
+  QTimer::singleShot(0, dialog, [&] {
+    QTest::mouseClick(dialog->findChild<QPushButton*>("sendAnsBT1"), Qt::LeftButton);
+  });
+  QTest::mouseClick(startLog, Qt::LeftButton);
+  QCOMPARE(startLog->text(), QString("Stop log"));
+  rig.terminal.recording().Stop();
+  QTRY_COMPARE(startLog->text(), QString("Start log"));
+  QVERIFY(rig.Find<QLabel>("STLog")->text().startsWith("Logging stop ( "));
   QTest::mouseClick(rig.Find<QPushButton>("BTConnect"), Qt::LeftButton);
 }
 
@@ -264,6 +274,12 @@ void LogFilesWindowTest::eventLogWriteInFileOpensAndClosesTheFile() {
     rig.terminal.events().WriteLogEvent("marker event", rig.clock.Now());
     writeInFile->click();
     QVERIFY(!rig.terminal.eventsFile().IsOpen());
+    QCOMPARE(memo->frameShape(), QFrame::NoFrame);
+    // A file the core closed by itself unticks the box on the next tick.
+    writeInFile->click();
+    QVERIFY(writeInFile->isChecked());
+    rig.terminal.eventsFile().CloseAtExit();
+    QTRY_VERIFY(!writeInFile->isChecked());
     QCOMPARE(memo->frameShape(), QFrame::NoFrame);
     const std::string written = ReadFile(dir.File("Events.txt"));
     QVERIFY(written.find("Start write log event\r\n") != std::string::npos);
