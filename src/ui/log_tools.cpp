@@ -96,7 +96,7 @@ void LogTools::HousekeepingTick(const lorvex::HousekeepingView& view) {
 // "Event setup": the "Add menu..." panel (when the window has one and it is
 // closed) and the "Event alert" page.
 void LogTools::OpenEventAlertSetup() {
-  if (!pages_->isVisible()) {
+  if (!pages_->isVisibleTo(mainWindow_)) {
     if (auto* addMenu = mainWindow_->findChild<QPushButton*>("BtAddFunctions")) addMenu->click();
   }
   if (pages_->ShownPage() != SeparationPanel::kEventAlert) {

@@ -177,12 +177,17 @@ void LogRulesWindowTest::noticeAnswersDecideTheNextNotices() {
   QTest::mouseClick(alertBox, Qt::LeftButton);
   QTest::mouseClick(alertBox, Qt::LeftButton);
   ShowPage(rig, SeparationPanel::kLineSep);
+  if (auto* addMenu = rig.window.findChild<QPushButton*>("BtAddFunctions")) {
+    addMenu->click();  // the menu with the pages closes
+    QVERIFY(!rig.window.SeparationPages()->isVisible());
+  }
   RaiseAlarm(rig, pty, 6);
   QVERIFY(notice->isVisible());
   QVERIFY(!doNotNotify->isChecked());  // each showing starts cleared
   QTest::mouseClick(notice->findChild<QPushButton*>("Bt1"), Qt::LeftButton);
   QVERIFY(!notice->isVisible());
   QCOMPARE(rig.window.SeparationPages()->ShownPage(), int(SeparationPanel::kEventAlert));
+  QVERIFY(rig.window.SeparationPages()->isVisible());
 
   // ChExpOnly brings a minimised main window back.
   rig.window.showMinimized();
