@@ -16,9 +16,12 @@
 #include <string_view>
 
 #include "config/settings_folder.h"
+#include "config/settings_session.h"
 #include "core/clock.h"
 #include "core/main_terminal.h"
+#include "ui/command_tools.h"
 #include "ui/main_window.h"
+#include "ui/open_port_dialog.h"
 #include "ui/qt_prompt.h"
 
 namespace {
@@ -113,8 +116,20 @@ int main(int argc, char** argv) {
   QtPrompt prompt(screenshotMode);
   lorvex::MainTerminal terminal(clock, prompt);
 
+  // The settings files are read before the window exists, so the message
+  // about newly created files comes before it and the window is built with
+  // the loaded settings.
+  lorvex::SettingsSession session(settingsFolder, terminal);
+  session.StartUp();
+
   TForm1 window(terminal);
   prompt.SetParent(&window);
+  // Shows the loaded values; closing the window saves the files.
+  window.SetSettingsSession(&session);
+  if (!screenshotMode) {
+    TOpenPortError* openPort = window.CommandSide()->OpenPortDialog();
+    terminal.SetOpenPortDialog([openPort] { return openPort->Ask(); });
+  }
   window.show();
 
   int exitCode = 0;

@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "config/settings_session.h"
 #include "ui/button_busy.h"
+#include "ui/command_tools.h"
 #include "ui/log_settings_window.h"
 #include "ui/log_tools.h"
 #include "ui/log_view.h"
@@ -83,6 +85,7 @@ TForm1::TForm1(lorvex::MainTerminal& terminal, QWidget* parent)
 
   fontWindow_ = new TFormFont(terminal_.windowSettings(), this);
   connect(fontWindow_, &TFormFont::SettingsChanged, this, &TForm1::ApplyLogWindowSettings);
+  commandTools_ = new CommandTools(terminal_, {this, layout, separationPanel_, statsPanel_});
 
   ConnectHandlers();
   CreateTimers();
@@ -270,6 +273,7 @@ void TForm1::LoadFromCore() {
   portPanel_->LoadFromCore();
   separationPanel_->LoadFromCore();
   logTools_->LoadFromCore();
+  commandTools_->LoadFromCore();
   LoadDisplayFromCore();
   ApplyLogWindowSettings();
   ShowConnectionState();
@@ -279,6 +283,13 @@ void TForm1::LoadFromCore() {
 void TForm1::SetSettingsSession(lorvex::SettingsSession* session) {
   session_ = session;
   logTools_->SetSettingsSession(session);
+  commandTools_->SetSettingsSession(session);
+  if (session_ != nullptr) {
+    SetShutdownHook([this] {
+      commandTools_->StoreAtExit();
+      if (const lorvex::Error e = session_->Shutdown()) terminal_.prompt().ShowMessage(e.message);
+    });
+  }
   LoadFromCore();
 }
 
@@ -363,6 +374,7 @@ void TForm1::CustomFunctionsTimer() {
   }
   timeOfDay_->setText(FromCp1251(view.timeText));
   logTools_->HousekeepingTick(view);
+  commandTools_->HousekeepingTick();
   ShowConnectionState();
 }
 
@@ -462,6 +474,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
       t->stop();
     }
     fontWindow_->close();
+    commandTools_->CloseWindows();
     if (shutdownHook_) shutdownHook_();
     terminal_.Shutdown();
   }

@@ -17,6 +17,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class CommandTools;
 class LogTools;
 class LogView;
 class PortPanel;
@@ -55,6 +56,7 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   TFormFont* FontWindow() const { return fontWindow_; }
   SeparationPanel* SeparationPages() const { return separationPanel_; }
   LogTools* LogRulesTools() const { return logTools_; }
+  CommandTools* CommandSide() const { return commandTools_; }
   QFrame* StatisticsPanel() const { return statsPanel_; }
 
  signals:
@@ -142,6 +144,7 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   SeparationPanel* separationPanel_ = nullptr;  // pnlSep
   TFormFont* fontWindow_ = nullptr;
   LogTools* logTools_ = nullptr;  // filter, log files, alert pages, statistics
+  CommandTools* commandTools_ = nullptr;  // command panel, tool menu, position memory
 
   QTimer* rxTimer_ = nullptr;
   QTimer* customFunctions_ = nullptr;

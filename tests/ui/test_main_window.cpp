@@ -110,6 +110,8 @@ void MainWindowTest::everyNamedControlIsThere() {
 void MainWindowTest::pageButtonsShowOneWorkPageAtATime() {
   Rig rig;
   rig.window.show();
+  // The separator panel shows with the tool menu.
+  QTest::mouseClick(rig.Find<QPushButton>("BtAddFunctions"), Qt::LeftButton);
   auto* fifoButton = rig.Find<QPushButton>("BtFIFO");
   auto* lineSepButton = rig.Find<QPushButton>("BtLineSep");
   QWidget* fifoPage = rig.Find("Fifo");

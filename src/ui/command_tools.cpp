@@ -1,0 +1,70 @@
+#include "ui/command_tools.h"
+
+#include <QBoxLayout>
+
+#include "config/settings_session.h"
+#include "ui/command_panel.h"
+#include "ui/log_settings_window.h"
+#include "ui/main_window.h"
+#include "ui/open_port_dialog.h"
+#include "ui/separation_panel.h"
+#include "ui/tool_menu.h"
+#include "ui/window_position.h"
+
+CommandTools::CommandTools(lorvex::MainTerminal& terminal, const CommandToolsPlaces& places)
+    : QObject(places.mainWindow), terminal_(terminal), mainWindow_(places.mainWindow) {
+  commands_ = new CommandPanel(terminal_, mainWindow_);
+  commands_->SetStatisticsPanel(places.statsPanel);
+  places.column->addWidget(commands_);
+
+  // The menu sits at the top of the right column, above the page buttons.
+  QWidget* column = places.pages->parentWidget();
+  menu_ = new ToolMenu(terminal_, mainWindow_, column);
+  if (auto* columnLayout = qobject_cast<QBoxLayout*>(column->layout())) {
+    columnLayout->insertWidget(0, menu_);
+  }
+
+  position_ = new WindowPositionTimers(
+      terminal_, mainWindow_, places.pages->Page(SeparationPanel::kAddSettings));
+  openPort_ = new TOpenPortError(mainWindow_);
+
+  connect(mainWindow_, &TForm1::LogClicked, menu_, &ToolMenu::CloseMenu);
+  connect(menu_, &ToolMenu::DialogModeChanged, commands_, &CommandPanel::SetDialogMode);
+  if (TFormFont* font = mainWindow_->FontWindow()) {
+    connect(font, &TFormFont::SettingsChanged, this, &CommandTools::PaintCommandColours);
+  }
+  menu_->AttachWindowControls();
+  PaintCommandColours();
+}
+
+void CommandTools::SetSettingsSession(lorvex::SettingsSession* session) {
+  session_ = session;
+  commands_->SetSettingsSession(session);
+  menu_->SetSettingsSession(session);
+  if (session_ == nullptr) return;
+  session_->config().SetStoreWindowFields([this] { commands_->StoreToSet(); });
+  position_->Load(session_->config().Global());
+  PaintCommandColours();
+}
+
+void CommandTools::LoadFromCore() {
+  commands_->LoadFromCore();
+  menu_->LoadFromCore();
+  PaintCommandColours();
+}
+
+void CommandTools::HousekeepingTick() { commands_->RefreshFromCore(); }
+
+void CommandTools::CloseWindows() { menu_->CloseWindows(); }
+
+void CommandTools::StoreAtExit() {
+  if (session_ == nullptr) return;
+  menu_->StoreToGlobal();
+  position_->Store(session_->config().Global());
+}
+
+void CommandTools::PaintCommandColours() {
+  const uint32_t font =
+      session_ != nullptr ? session_->config().Global().commandFontColour : lorvex::kWindowTextColour;
+  commands_->SetFieldColours(terminal_.windowSettings().backgroundColour, font);
+}

@@ -1,0 +1,35 @@
+#include "ui/open_port_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "send/send_pipeline.h"
+#include "ui/button_busy.h"
+#include "ui/ui_text.h"
+
+TOpenPortError::TOpenPortError(QWidget* parent) : QDialog(parent) {
+  setObjectName("OpenPortError");
+  setWindowTitle(FromCp1251(lorvex::kOpenPortText));
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  openButton_ = new QPushButton(FromCp1251(lorvex::kOpenPortText), this);
+  openButton_->setObjectName("BtOpenPort");
+  openButton_->setDefault(true);
+  openButton_->setMinimumSize(160, 40);
+  layout->addWidget(openButton_);
+  connect(openButton_, &QPushButton::clicked, this, &TOpenPortError::BtOpenPortClick);
+}
+
+bool TOpenPortError::Ask() {
+  pressed_ = false;
+  openButton_->setFocus();
+  exec();
+  return pressed_;
+}
+
+void TOpenPortError::BtOpenPortClick() {
+  const ButtonBusy busy(openButton_);
+  pressed_ = true;
+  accept();
+}

@@ -1,0 +1,232 @@
+#include "ui/tool_menu.h"
+
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/settings_session.h"
+#include "ui/button_busy.h"
+#include "ui/sent_commands_window.h"
+#include "ui/settings_window.h"
+#include "ui/ui_text.h"
+
+namespace {
+
+constexpr const char* kMonitorModeCaption = "Monitor mode";
+constexpr const char* kDialogModeCaption = "Dialog mode";
+constexpr int kMenuColumns = 4;
+
+// The menu's controls in the order the menu shows them.
+struct MenuEntry {
+  const char* name;
+  const char* caption;  // null: a control of another panel, found by name
+};
+
+constexpr MenuEntry kMenu[] = {
+    {"SettBt", "Directories"},
+    {"CSLbt", "Sent commands"},
+    {"BtListCmd", "Cmd list mode "},
+    {"BTFont", nullptr},
+    {"BTPalitra", "Forms Color"},
+    {"MonDialog", kMonitorModeCaption},
+    {"BtAnsList", "Answer emulator"},
+    {"FSmodeBt", "Fast send mode"},
+    {"btnBtShowStat", "Byte counters"},
+    {"pnlSep", nullptr},
+    {"BrutForceBT", "Packet generator"},
+    {"BtBTASCIITABLE", "ASCII-Table"},
+    {"BtParser", "Parser HEX"},
+    {"BtAddMacros", "Add. macros"},
+    {"BtUtilites", "Utilites"},
+    {"BtAddPorts", "Add ports [1..2]"},
+    {"BtTableCustom", "CUSTOM Decod."},
+    {"btnPacketStats", "Packet filtering"},
+    {"BtMultiPort", "Add ports [1..16]"},
+    {"btnParserASCII", "Parser TEXT"},
+    {"Bt23", ""},
+    {"btnBt24", ""},
+};
+
+void SetOpenLook(QPushButton* button, bool open) {
+  QFont f = button->font();
+  f.setBold(open);
+  f.setUnderline(open);
+  button->setFont(f);
+}
+
+QColor StoredColour(uint32_t stored) {
+  // 0 and the system colour codes give the window's normal colour.
+  if (stored == 0 || (stored & 0xFF000000u) != 0) return {};
+  return FromBgr(stored);
+}
+
+}  // namespace
+
+ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* parent)
+    : QFrame(parent), terminal_(terminal), window_(window) {
+  setObjectName("pnlAddMenu");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  menuButton_ = new QPushButton("Add menu...", this);
+  menuButton_->setObjectName("BtAddFunctions");
+  layout->addWidget(menuButton_);
+  grid_ = new QFrame(this);
+  grid_->setObjectName("pnlAddMenuButtons");
+  auto* grid = new QGridLayout(grid_);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(2);
+  layout->addWidget(grid_);
+
+  settButton_ = AddMenuButton("SettBt", "Directories", "Other settings");
+  sentButton_ = AddMenuButton("CSLbt", "Sent commands", nullptr);
+  colourButton_ = AddMenuButton("BTPalitra", "Forms Color", "Selecting shape colors");
+  modeButton_ = AddMenuButton("MonDialog", kMonitorModeCaption, nullptr);
+
+  sentCommands_ = new TDataSendLog(terminal_, window_);
+  directories_ = new TSettings(terminal_.prompt(), window_);
+
+  connect(menuButton_, &QPushButton::clicked, this, &ToolMenu::BtAddFunctionsClick);
+  connect(modeButton_, &QPushButton::clicked, this, &ToolMenu::MonDialogClick);
+  connect(colourButton_, &QPushButton::clicked, this, &ToolMenu::BTPalitraClick);
+  connect(settButton_, &QPushButton::clicked, this, &ToolMenu::SettBtClick);
+  connect(sentButton_, &QPushButton::clicked, this, &ToolMenu::CSLbtClick);
+  connect(sentCommands_, &TDataSendLog::Closed, this, [this] { SetOpenLook(sentButton_, false); });
+  connect(directories_, &TSettings::Closed, this, [this] { SetOpenLook(settButton_, false); });
+}
+
+QPushButton* ToolMenu::AddMenuButton(const char* name, const char* caption, const char* hint) {
+  auto* b = new QPushButton(caption, grid_);
+  b->setObjectName(name);
+  if (hint != nullptr) b->setToolTip(hint);
+  return b;
+}
+
+void ToolMenu::AttachWindowControls() {
+  auto* grid = static_cast<QGridLayout*>(grid_->layout());
+  int cell = 0;
+  menuControls_.clear();
+  for (const MenuEntry& entry : kMenu) {
+    QWidget* control = grid_->findChild<QWidget*>(entry.name);
+    if (control == nullptr) control = window_->findChild<QWidget*>(entry.name);
+    if (control == nullptr && entry.caption != nullptr) {
+      // The tool window of this button is not there yet.
+      QPushButton* placeholder = AddMenuButton(entry.name, entry.caption, nullptr);
+      placeholder->setEnabled(false);
+      control = placeholder;
+    }
+    if (control == nullptr) continue;
+    if (control->parentWidget() == grid_) {
+      grid->addWidget(control, cell / kMenuColumns, cell % kMenuColumns);
+      ++cell;
+    }
+    menuControls_.emplace_back(control);
+  }
+  dialogPanels_.clear();
+  for (const char* name : {"MainPanel", "LogPanel"}) {
+    if (QWidget* panel = window_->findChild<QWidget*>(name)) dialogPanels_.emplace_back(panel);
+  }
+  SetMenuVisible(false);
+}
+
+void ToolMenu::SetSettingsSession(lorvex::SettingsSession* session) {
+  session_ = session;
+  directories_->SetGlobalSettings(session_ != nullptr ? &session_->config().Global() : nullptr);
+  LoadFromCore();
+}
+
+void ToolMenu::LoadFromCore() {
+  if (session_ == nullptr) return;
+  const lorvex::GlobalSettings& g = session_->config().Global();
+  windowColour_ = g.windowColour;
+  ApplyWindowColour();
+  terminal_.send().sentLog().SetShowSendMode(g.sentListShowMode == 1);
+  ApplyDialogMode(!session_->MonitorMode());
+}
+
+void ToolMenu::StoreToGlobal() {
+  if (session_ == nullptr) return;
+  lorvex::GlobalSettings& g = session_->config().Global();
+  g.windowColour = windowColour_;
+  g.sentListShowMode = terminal_.send().sentLog().ShowSendMode() ? 1 : 0;
+  session_->SetMonitorMode(!dialogMode_);
+}
+
+void ToolMenu::CloseWindows() {
+  sentCommands_->close();
+  directories_->close();
+}
+
+// --- The menu ---------------------------------------------------------------------
+
+void ToolMenu::BtAddFunctionsClick() {
+  const ButtonBusy busy(menuButton_);
+  SetMenuVisible(!open_);
+}
+
+void ToolMenu::CloseMenu() {
+  if (open_) SetMenuVisible(false);
+}
+
+void ToolMenu::SetMenuVisible(bool open) {
+  open_ = open;
+  SetOpenLook(menuButton_, open);
+  for (const QPointer<QWidget>& control : menuControls_) {
+    if (control) control->setVisible(open);
+  }
+  grid_->setVisible(open);
+  if (QWidget* secondLogSettings = window_->findChild<QWidget*>("pnlAddWin")) {
+    secondLogSettings->hide();
+  }
+}
+
+// --- Display modes ----------------------------------------------------------------
+
+void ToolMenu::MonDialogClick() {
+  const ButtonBusy busy(modeButton_);
+  ApplyDialogMode(!dialogMode_);
+  if (session_ != nullptr) session_->SetMonitorMode(!dialogMode_);
+}
+
+void ToolMenu::ApplyDialogMode(bool dialogMode) {
+  dialogMode_ = dialogMode;
+  for (const QPointer<QWidget>& panel : dialogPanels_) {
+    if (panel) panel->setVisible(dialogMode);
+  }
+  modeButton_->setText(dialogMode ? kMonitorModeCaption : kDialogModeCaption);
+  emit DialogModeChanged(dialogMode);
+}
+
+// --- Forms Color ------------------------------------------------------------------
+
+void ToolMenu::BTPalitraClick() {
+  const ButtonBusy busy(colourButton_);
+  const QColor buttonFace = QPalette().color(QPalette::Button);
+  const QColor chosen = chooser_ ? chooser_(buttonFace, "Forms Color")
+                                 : QColorDialog::getColor(buttonFace, window_, "Forms Color");
+  if (!chosen.isValid()) return;
+  windowColour_ = ToBgr(chosen);
+  ApplyWindowColour();
+}
+
+void ToolMenu::ApplyWindowColour() {
+  const QColor colour = StoredColour(windowColour_);
+  QPalette p = window_->palette();
+  p.setColor(QPalette::Window, colour.isValid() ? colour : QPalette().color(QPalette::Window));
+  window_->setPalette(p);
+}
+
+// --- Windows ----------------------------------------------------------------------
+
+void ToolMenu::SettBtClick() {
+  const ButtonBusy busy(settButton_);
+  SetOpenLook(settButton_, true);
+  directories_->Open();
+}
+
+void ToolMenu::CSLbtClick() {
+  const ButtonBusy busy(sentButton_);
+  SetOpenLook(sentButton_, true);
+  sentCommands_->Open(StoredColour(windowColour_));
+}

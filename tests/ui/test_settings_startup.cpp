@@ -1,0 +1,185 @@
+// Start-up and shutdown of the window with its settings files: a first start
+// creates the three files at exit, settings changed in the window come back
+// at the next start (display mode, window colour, command panel, separation),
+// and the window position memory with its notice.
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "config/configuration.h"
+#include "config/settings_session.h"
+#include "core/clock.h"
+#include "core/main_terminal.h"
+#include "core/prompt.h"
+#include "support/pty_pair.h"
+#include "ui/command_tools.h"
+#include "ui/main_window.h"
+#include "ui/tool_menu.h"
+#include "ui/window_position.h"
+
+namespace {
+
+// One run of the program on a settings folder, started the way the program
+// starts: the files are read before the window is built.
+struct Run {
+  lorvex::SystemClock clock;
+  lorvex::RecordingPrompt prompt;
+  lorvex::MainTerminal terminal{clock, prompt};
+  lorvex::SettingsSession session;
+  std::unique_ptr<TForm1> window;
+
+  explicit Run(const std::string& folder) : session(folder, terminal) {
+    session.StartUp();
+    window = std::make_unique<TForm1>(terminal);
+    window->SetSettingsSession(&session);
+    window->show();
+  }
+  template <typename T = QWidget>
+  T* Find(const char* name) {
+    return window->findChild<T*>(name);
+  }
+  void OpenMenu() {
+    if (!window->CommandSide()->Menu()->IsOpen()) {
+      QTest::mouseClick(Find<QPushButton>("BtAddFunctions"), Qt::LeftButton);
+    }
+  }
+};
+
+qint64 FileSize(const std::string& path) { return QFileInfo(QString::fromStdString(path)).size(); }
+
+// Fires a one-shot timer of the window now instead of after its interval.
+void FireNow(QTimer* timer) {
+  QVERIFY(timer->isActive());
+  QSignalSpy fired(timer, &QTimer::timeout);
+  timer->start(0);
+  QVERIFY(fired.wait(2000));
+}
+
+bool LogHasLine(const lorvex::LogStore& store, std::string_view part) {
+  for (std::size_t i = 0; i < store.LineCount(); ++i) {
+    if (store.Line(i).find(part) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+class SettingsStartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstStartCreatesTheFilesAtExit();
+  void settingsChangedInTheWindowComeBack();
+  void positionMemoryNoticeCancelsTheSavedPosition();
+};
+
+void SettingsStartupTest::firstStartCreatesTheFilesAtExit() {
+  lorvex::test::TempDir dir;
+  {
+    Run run(dir.Path());
+    QCOMPARE(run.prompt.messages.size(), std::size_t{1});
+    QCOMPARE(run.prompt.messages[0], std::string(lorvex::kNewConfigurationMessage));
+    // Dialog mode on set 1 with the default suffix, no position restored.
+    QCOMPARE(run.Find<QPushButton>("MonDialog")->text(), QString("Monitor mode"));
+    QVERIFY(run.Find("MainPanel")->isVisible());
+    QCOMPARE(run.Find<QLineEdit>("AddStrCmd")->text(), QString("$0D"));
+    QVERIFY(!run.Find<QCheckBox>("chk7")->isChecked());
+    QVERIFY(!run.Find<QTimer>("tmr5")->isActive());
+    run.window->close();
+  }
+  QCOMPARE(FileSize(dir.File("ListConfig")), qint64{11303200});
+  QCOMPARE(FileSize(dir.File("OldCmdList")), qint64{128000});
+  QCOMPARE(FileSize(dir.File("CnfgLVX")), qint64{5224});
+}
+
+void SettingsStartupTest::settingsChangedInTheWindowComeBack() {
+  lorvex::test::TempDir dir;
+  {
+    Run run(dir.Path());
+    run.Find<QComboBox>("cbbReadMode")->setCurrentIndex(1);  // HEX
+    auto* pause = run.Find<QLineEdit>("EdtPauseRx");
+    pause->clear();
+    QTest::keyClicks(pause, "250");
+    run.Find<QComboBox>("cbbSendMode")->setCurrentIndex(2);  // DEC
+    auto* suffix = run.Find<QLineEdit>("AddStrCmd");
+    suffix->setText("13 10");
+    run.Find<QLineEdit>("MainStrCmd")->setText("1 2 3");
+    run.OpenMenu();
+    run.window->CommandSide()->Menu()->SetColourChooser(
+        [](const QColor&, const QString&) { return QColor(10, 20, 30); });
+    QTest::mouseClick(run.Find<QPushButton>("BTPalitra"), Qt::LeftButton);
+    QCOMPARE(run.window->palette().color(QPalette::Window), QColor(10, 20, 30));
+    QTest::mouseClick(run.Find<QPushButton>("MonDialog"), Qt::LeftButton);
+    QCOMPARE(run.Find<QPushButton>("MonDialog")->text(), QString("Dialog mode"));
+    QVERIFY(!run.Find("MainPanel")->isVisible());
+    run.window->close();
+  }
+  Run again(dir.Path());
+  QVERIFY(again.prompt.messages.empty());
+  QCOMPARE(again.Find<QComboBox>("cbbReadMode")->currentText(), QString("HEX"));
+  QCOMPARE(again.terminal.separation().pauseMs, 250);
+  QCOMPARE(again.Find<QLineEdit>("EdtPauseRx")->text(), QString("250"));
+  QCOMPARE(again.Find<QComboBox>("cbbSendMode")->currentText(), QString("DEC"));
+  QCOMPARE(again.Find<QLineEdit>("AddStrCmd")->text(), QString("13 10"));
+  QCOMPARE(again.Find<QLineEdit>("MainStrCmd")->text(), QString("1 2 3"));
+  QCOMPARE(again.window->palette().color(QPalette::Window), QColor(10, 20, 30));
+  // Monitor mode: the command panel is hidden, the button leads back.
+  QCOMPARE(again.Find<QPushButton>("MonDialog")->text(), QString("Dialog mode"));
+  QVERIFY(again.Find("MainPanel")->isHidden());
+  again.OpenMenu();
+  QTest::mouseClick(again.Find<QPushButton>("MonDialog"), Qt::LeftButton);
+  QVERIFY(again.Find("MainPanel")->isVisible());
+  QCOMPARE(again.Find<QPushButton>("MonDialog")->text(), QString("Monitor mode"));
+  again.window->close();
+}
+
+void SettingsStartupTest::positionMemoryNoticeCancelsTheSavedPosition() {
+  lorvex::test::TempDir dir;
+  {
+    Run run(dir.Path());
+    run.window->move(120, 80);
+    run.OpenMenu();
+    QTest::mouseClick(run.Find<QPushButton>("btnLOG"), Qt::LeftButton);  // "Add. settings"
+    QTest::mouseClick(run.Find<QCheckBox>("chk7"), Qt::LeftButton);
+    QVERIFY(run.window->CommandSide()->Position()->Memory().Remember());
+    run.window->close();
+  }
+  lorvex::Configuration stored(dir.Path());
+  lorvex::RecordingPrompt quiet;
+  stored.LoadConfiguration(quiet);
+  QVERIFY(stored.Global().windowPosition != 0);
+  {
+    Run run(dir.Path());
+    QVERIFY(run.Find<QCheckBox>("chk7")->isChecked());
+    FireNow(run.Find<QTimer>("tmr5"));
+    QVERIFY(LogHasLine(run.terminal.log().Live(),
+                       "Close the program window to cancel automatic position changes"));
+    QVERIFY(!run.Find<QCheckBox>("chk7")->isChecked());
+    FireNow(run.Find<QTimer>("tmr3"));
+    QCOMPARE(run.terminal.log().Live().LineCount(), std::size_t{0});
+    // At the saved place, as far as the (test) screen allows.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize size = run.window->frameGeometry().size();
+    const lorvex::WindowRect expected = lorvex::BringOntoScreen(
+        {120, 80, size.width(), size.height()}, {screen.height(), {screen.width()}});
+    QCOMPARE(run.window->pos(), QPoint(expected.left, expected.top));
+    // Closed before tmr4 switched the memory on again: no position is kept.
+    run.window->close();
+  }
+  Run last(dir.Path());
+  QVERIFY(!last.Find<QCheckBox>("chk7")->isChecked());
+  QVERIFY(!last.Find<QTimer>("tmr5")->isActive());
+  last.window->close();
+}
+
+QTEST_MAIN(SettingsStartupTest)
+#include "test_settings_startup.moc"
