@@ -98,6 +98,20 @@ void SettingsSession::StoreLiveSettings() {
   config_.MarkSetsChanged();
 }
 
+void SettingsSession::SwitchToSet(int number) {
+  StoreLiveSettings();
+  LogRules& rules = terminal_.rules();
+  const bool filtering =
+      rules.settings().global.filterMode != static_cast<int32_t>(FilterMode::kNoFilter);
+  const std::string filterInForce = rules.filter().FilterText();
+  config_.Global().currentSet = CurrentSetFromStored(number);
+  LoadCurrentSet();
+  if (filtering) {
+    rules.filter().FiltrLogChange(filterInForce);
+    rules.settings().set.filterText = filterInForce;
+  }
+}
+
 bool SettingsSession::SetEventLogWriteInFile(bool on) {
   GlobalSettings& g = config_.Global();
   if (on) {

@@ -43,6 +43,10 @@ class SettingsSession {
   void LoadCurrentSet();
   // Stores the live settings into the current set and the global record.
   void StoreLiveSettings();
+  // Makes set 1..100 current: the live settings are stored into the set left
+  // and the new set's values put into them. While a filtering mode is chosen
+  // the filter text in force stays (the filter field keeps its text).
+  void SwitchToSet(int number);
 
   // Dialog mode (false) or monitor mode (true), kept with the global settings.
   bool MonitorMode() const { return config_.Global().monitorMode == 1; }
