@@ -401,6 +401,10 @@ void CommandPanel::ShowMarkerList() {
   if (stats != nullptr && stats->isVisible()) {
     statisticsWasShown_ = true;
     markers_->setGeometry(QRect(stats->mapTo(host_, QPoint(0, 0)), stats->size()));
+    // The list takes the panel's place; the layout keeps the place for it.
+    QSizePolicy keepPlace = stats->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    stats->setSizePolicy(keepPlace);
     stats->hide();
   } else {
     statisticsWasShown_ = false;
@@ -424,7 +428,12 @@ void CommandPanel::CloseMarkerList(bool focusBack) {
   if (markers_->isHidden()) return;
   markers_->hide();
   if (QWidget* sendFile = host_->findChild<QWidget*>("Button49")) sendFile->show();
-  if (statisticsWasShown_ && statisticsPanel_) statisticsPanel_->show();
+  if (statisticsWasShown_ && statisticsPanel_) {
+    statisticsPanel_->show();
+    QSizePolicy normal = statisticsPanel_->sizePolicy();
+    normal.setRetainSizeWhenHidden(false);
+    statisticsPanel_->setSizePolicy(normal);
+  }
   statisticsWasShown_ = false;
   if (focusBack && dialogMode_) suffix_->setFocus();
 }

@@ -66,6 +66,7 @@ QColor StoredColour(uint32_t stored) {
 ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* parent)
     : QFrame(parent), terminal_(terminal), window_(window) {
   setObjectName("pnlAddMenu");
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);

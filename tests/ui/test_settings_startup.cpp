@@ -23,6 +23,7 @@
 #include "support/pty_pair.h"
 #include "ui/command_tools.h"
 #include "ui/main_window.h"
+#include "ui/settings_window.h"
 #include "ui/tool_menu.h"
 #include "ui/window_position.h"
 
@@ -80,6 +81,7 @@ class SettingsStartupTest : public QObject {
   void firstStartCreatesTheFilesAtExit();
   void settingsChangedInTheWindowComeBack();
   void positionMemoryNoticeCancelsTheSavedPosition();
+  void directoriesWindowRefusesALongPath();
 };
 
 void SettingsStartupTest::firstStartCreatesTheFilesAtExit() {
@@ -179,6 +181,49 @@ void SettingsStartupTest::positionMemoryNoticeCancelsTheSavedPosition() {
   QVERIFY(!last.Find<QCheckBox>("chk7")->isChecked());
   QVERIFY(!last.Find<QTimer>("tmr5")->isActive());
   last.window->close();
+}
+
+void SettingsStartupTest::directoriesWindowRefusesALongPath() {
+  lorvex::test::TempDir dir;
+  {
+    Run run(dir.Path());
+    run.OpenMenu();
+    auto* settButton = run.Find<QPushButton>("SettBt");
+    QTest::mouseClick(settButton, Qt::LeftButton);
+    TSettings* window = run.window->CommandSide()->Menu()->DirectoriesWindow();
+    QVERIFY(window->isVisible());
+    QVERIFY(settButton->font().bold());
+    window->SetFolderChooser([](const QString& title, const QString&) {
+      return title == "Directory for log files" ? QString("/var/log/lorvex") : QString();
+    });
+    auto* logDir = window->findChild<QLineEdit*>("EdtDirLog");
+    auto* cmdDir = window->findChild<QLineEdit*>("EditDirCmd");
+    QTest::mouseClick(window->findChild<QPushButton*>("BtDirLog"), Qt::LeftButton);
+    QCOMPARE(logDir->text(), QString("/var/log/lorvex/"));
+    QTest::mouseClick(window->findChild<QPushButton*>("BtDirCmd"), Qt::LeftButton);  // cancelled
+    QCOMPARE(cmdDir->text(), QString());
+
+    cmdDir->setText(QString(250, 'c'));
+    QTest::mouseClick(window->findChild<QPushButton*>("sendAnsBT1"), Qt::LeftButton);
+    QVERIFY(window->isVisible());
+    QCOMPARE(run.prompt.messages.back(), std::string("Long directory path"));
+    QCOMPARE(cmdDir->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QCOMPARE(run.session.config().Global().logDir, std::string("/var/log/lorvex/"));
+    QTest::keyClick(cmdDir, Qt::Key_Backspace);  // typing makes it white again
+    QCOMPARE(cmdDir->palette().color(QPalette::Base), QColor(255, 255, 255));
+    QTest::mouseClick(window->findChild<QPushButton*>("sendAnsBT1"), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    QVERIFY(!settButton->font().bold());
+    run.window->close();
+  }
+  Run again(dir.Path());
+  QCOMPARE(again.session.config().Global().commandDir, std::string(249, 'c'));
+  again.OpenMenu();
+  QTest::mouseClick(again.Find<QPushButton>("SettBt"), Qt::LeftButton);
+  QCOMPARE(again.window->CommandSide()->Menu()->DirectoriesWindow()
+               ->findChild<QLineEdit*>("EdtDirLog")->text(),
+           QString("/var/log/lorvex/"));
+  again.window->close();
 }
 
 QTEST_MAIN(SettingsStartupTest)
