@@ -27,8 +27,9 @@ namespace lorvex {
 class SettingsSession;
 
 // The colours the panel's fields are painted in; kNormal is the colour the
-// field has by design (the main window's colour).
-enum class MacroFieldColour : uint8_t { kNormal, kWhite, kAqua, kLime, kYellow, kRed };
+// field has by design (the main window's colour), kWindow the system's window
+// colour.
+enum class MacroFieldColour : uint8_t { kNormal, kWindow, kWhite, kAqua, kLime, kYellow, kRed };
 
 // The tabs of TabEditCmd, in their order.
 enum class MacroTab : uint8_t { kMacros = 0, kEdit = 1, kHotKeys = 2, kJoystick = 3 };

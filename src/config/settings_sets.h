@@ -90,7 +90,7 @@ class SettingsSets {
   void rb1Click(bool ticked);
   // The group of the three buttons: the window colour, yellow while allowed.
   MacroFieldColour ActionsGroupColour() const {
-    return allowActions_ ? MacroFieldColour::kYellow : MacroFieldColour::kNormal;
+    return allowActions_ ? MacroFieldColour::kYellow : MacroFieldColour::kWindow;
   }
   bool DelListEnabled() const { return allowActions_; }
   bool BtCopyListEnabled() const { return allowActions_; }

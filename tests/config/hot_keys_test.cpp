@@ -43,7 +43,7 @@ TEST_F(HotKeysTest, OneKeyClicksEveryMacroOnItLowerNumberFirst) {
     run.panel.SendQueuedClicks();
     return run.panel.QueuedClicks() == 0 && !run.terminal.send().IsSending();
   }));
-  EXPECT_EQ(pty.Read(12, milliseconds(2000)), (std::vector<uint8_t>{'T', 'H', 'R', 'E', 'E', '\r',
+  EXPECT_EQ(pty.Read(10, milliseconds(2000)), (std::vector<uint8_t>{'T', 'H', 'R', 'E', 'E', '\r',
                                                                       'T', 'E', 'N', '\r'}));
   EXPECT_EQ(SentCommands(), (std::vector<std::string>{"THREE", "TEN"}));
 

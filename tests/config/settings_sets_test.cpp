@@ -114,7 +114,7 @@ TEST_F(MacroSetsTest, SelectorPanelGuardsResetCopyAndPaste) {
   run.sets.STListNameDblClick();
   EXPECT_FALSE(run.sets.SelTermVisible());
   EXPECT_FALSE(run.sets.AllowActions());
-  EXPECT_EQ(run.sets.ActionsGroupColour(), MacroFieldColour::kNormal);
+  EXPECT_EQ(run.sets.ActionsGroupColour(), MacroFieldColour::kWindow);
 }
 
 TEST_F(MacroSetsTest, ResetAsksFirstAndThenRestoresTheDefaults) {
