@@ -175,12 +175,13 @@ void CommandPanel::SetSettingsSession(lorvex::SettingsSession* session) {
 }
 
 void CommandPanel::LoadFromCore() {
-  if (session_ == nullptr) return;
+  const lorvex::CommandPanelTexts& texts = terminal_.sendingModes().panel();
   loading_ = true;
-  const lorvex::TerminalSet& set = session_->Current();
-  suffix_->setText(FromCp1251(set.suffix));
-  commandLine_->setText(FromCp1251(set.commandLine));
-  sendMode_->setCurrentIndex(static_cast<int>(lorvex::SendModeFromIndex(set.sendMode)));
+  if (texts.suffix != shownSuffix_) suffix_->setText(FromCp1251(texts.suffix));
+  if (texts.commandLine != shownLine_) commandLine_->setText(FromCp1251(texts.commandLine));
+  sendMode_->setCurrentIndex(static_cast<int>(texts.sendMode));
+  shownLine_ = texts.commandLine;
+  shownSuffix_ = texts.suffix;
   loading_ = false;
 }
 
@@ -201,6 +202,12 @@ void CommandPanel::StoreToSet() {
 }
 
 void CommandPanel::RefreshFromCore() {
+  // The sending modes and the macros may have put a command into the line.
+  const lorvex::CommandPanelTexts& texts = terminal_.sendingModes().panel();
+  if (texts.commandLine != shownLine_ || texts.suffix != shownSuffix_ ||
+      static_cast<int>(texts.sendMode) != sendMode_->currentIndex()) {
+    LoadFromCore();
+  }
   const lorvex::SendPipeline& pipeline = terminal_.send();
   bool anyOpen = false;
   for (std::size_t i = 0; i < portButtons_.size(); ++i) {
@@ -324,9 +331,12 @@ void CommandPanel::ShowCommandLine(const std::string& line) {
 }
 
 void CommandPanel::MainStrCmdChange() {
-  if (loading_ || session_ == nullptr) return;
-  const std::string line = CommandText();
-  if (lorvex::CommandLineStoredInSet(line)) session_->Current().commandLine = line;
+  if (loading_) return;
+  shownLine_ = CommandText();
+  terminal_.sendingModes().panel().commandLine = shownLine_;
+  if (session_ != nullptr && lorvex::CommandLineStoredInSet(shownLine_)) {
+    session_->Current().commandLine = shownLine_;
+  }
 }
 
 // --- History pop-up -----------------------------------------------------------------
@@ -376,8 +386,10 @@ QRect CommandPanel::PopupRectAbove(QWidget* anchor, int width, int rows) const {
 // --- Suffix field and marker list -----------------------------------------------------
 
 void CommandPanel::AddStrCmdChange() {
-  if (loading_ || session_ == nullptr) return;
-  session_->config().MarkSetsChanged();
+  if (loading_) return;
+  shownSuffix_ = SuffixText();
+  terminal_.sendingModes().panel().suffix = shownSuffix_;
+  if (session_ != nullptr) session_->config().MarkSetsChanged();
 }
 
 void CommandPanel::AddStrCmdExit() {
@@ -441,8 +453,11 @@ void CommandPanel::CloseMarkerList(bool focusBack) {
 // --- Send mode and additional ports ------------------------------------------------
 
 void CommandPanel::cbbSendModeChange(int index) {
-  if (loading_ || session_ == nullptr) return;
-  session_->Current().sendMode = static_cast<uint8_t>(lorvex::SendModeFromIndex(index));
+  if (loading_) return;
+  const lorvex::SendMode mode = lorvex::SendModeFromIndex(index);
+  terminal_.sendingModes().panel().sendMode = mode;
+  if (session_ == nullptr) return;
+  session_->Current().sendMode = static_cast<uint8_t>(mode);
   session_->config().MarkSetsChanged();
 }
 

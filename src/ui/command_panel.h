@@ -3,8 +3,9 @@
 // pop-up lstFastOldCmd, the "->" button, the suffix field AddStrCmd with the
 // checksum marker list LBTail, the send mode cbbSendMode and the panel
 // pnlSendInAdd of send-to-port buttons. Sending goes through the core's send
-// pipeline; the suffix, the command line and the send mode belong to the
-// current terminal settings set.
+// pipeline. The line, the suffix and the mode are the core's command panel
+// texts (which the sending modes send) and belong to the current terminal
+// settings set.
 
 #include <QFrame>
 #include <QPointer>
@@ -31,7 +32,8 @@ class CommandPanel : public QFrame {
 
   // Null: the panel keeps its texts and mode to itself.
   void SetSettingsSession(lorvex::SettingsSession* session);
-  // Shows the suffix, command line and send mode of the current set.
+  // Shows the command panel's texts of the core (the sending modes send them;
+  // loading a settings set fills them).
   void LoadFromCore();
   // WriteListCmd: the fields not yet in the current set go there (before the
   // sets are written).
@@ -39,7 +41,8 @@ class CommandPanel : public QFrame {
   // Colours of the command line, the suffix field and the two lists
   // (0x00BBGGRR; a system colour code keeps the normal look).
   void SetFieldColours(uint32_t background, uint32_t font);
-  // The send-to-port buttons follow the pipeline's button states.
+  // Housekeeping: the line follows a command the core put into it; the
+  // send-to-port buttons follow the pipeline's button states.
   void RefreshFromCore();
 
   // Focus moves of the program happen only in dialog mode.
@@ -109,4 +112,8 @@ class CommandPanel : public QFrame {
   std::array<QPushButton*, 18> portButtons_{};  // Bt4..Bt21
   QPointer<QWidget> statisticsPanel_;     // PStats
   bool statisticsWasShown_ = false;
+  // The core's texts last shown or written (8-bit code page), so the line is
+  // replaced only when the core changed it.
+  std::string shownLine_;
+  std::string shownSuffix_ = "$0D";
 };

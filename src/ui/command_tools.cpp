@@ -59,6 +59,7 @@ void CommandTools::CloseWindows() { menu_->CloseWindows(); }
 
 void CommandTools::StoreAtExit() {
   if (session_ == nullptr) return;
+  commands_->StoreToSet();
   menu_->StoreToGlobal();
   position_->Store(session_->config().Global());
 }

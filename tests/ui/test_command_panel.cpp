@@ -128,6 +128,13 @@ void CommandPanelTest::commandRoundTripOnAPty() {
   // Enter in the suffix field sends nothing.
   QTest::keyClick(rig.Suffix(), Qt::Key_Return);
   QCOMPARE(rig.terminal.send().statistics().packets, uint32_t{3});
+
+  // The line is the core's command line: a macro chosen in "Manual" mode
+  // shows up in it, and what is typed is what the sending modes send.
+  QCOMPARE(rig.terminal.sendingModes().ChooseCommand("ATE0"), lorvex::ChoiceOutcome::kPutInCommandLine);
+  QTRY_COMPARE(line->text(), QString("ATE0"));
+  QTest::keyClicks(line, "1");
+  QCOMPARE(rig.terminal.sendingModes().panel().commandLine, std::string("ATE01"));
   QTest::mouseClick(rig.Find<QPushButton>("BTConnect"), Qt::LeftButton);
 }
 
