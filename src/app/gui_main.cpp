@@ -8,7 +8,9 @@
 // default answer, so the run waits for nobody.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <optional>
@@ -129,6 +131,10 @@ int main(int argc, char** argv) {
   if (!screenshotMode) {
     TOpenPortError* openPort = window.CommandSide()->OpenPortDialog();
     terminal.SetOpenPortDialog([openPort] { return openPort->Ask(); });
+  }
+  // A window larger than the screen is shrunk to it.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    window.resize(window.size().boundedTo(screen->availableGeometry().size()));
   }
   window.show();
 
