@@ -150,6 +150,8 @@ class SendPipeline {
                            bool recordHistory);
   // True while SendPortData runs or a packet is still being written.
   bool IsSending() const { return sending_ || writer_.Busy(); }
+  // Bytes of the packet going out not yet handed to the driver.
+  std::size_t PendingBytes() const { return writer_.Remaining(); }
   // IsPortOpen of the main port, for the tool windows that ask both.
   bool IsPortOpen() const { return connection_.IsPortOpen(); }
   // Finishes a packet the driver could not take at once. Called from the

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <string>
 #include <vector>
 
@@ -259,8 +262,17 @@ TEST_F(SendPipelineTest, StalledDeviceGivesTheRestUpAfterTheBound) {
   Connect();
   const std::string big(64999, 'y');
   ASSERT_EQ(pipeline.SendPortData(big, "", SendMode::kAscii, false), SendOutcome::kWriting);
-  // Nobody reads the device side: no progress.
-  pipeline.SendTick();
+  // Nobody reads the device side. The kernel still moves what the driver took
+  // across the pair in the background, so tick until it takes nothing more
+  // before the stall is timed on the clock.
+  std::size_t pending = pipeline.PendingBytes();
+  for (int steady = 0; steady < 5;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pipeline.SendTick();
+    steady = pipeline.PendingBytes() == pending ? steady + 1 : 0;
+    pending = pipeline.PendingBytes();
+  }
+  ASSERT_GT(pending, 0u);
   clock.AdvanceMillis(900);
   pipeline.SendTick();
   EXPECT_TRUE(pipeline.IsSending());
