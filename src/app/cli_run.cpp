@@ -16,8 +16,6 @@
 namespace lorvex::cli {
 namespace {
 
-constexpr std::size_t kMaxKeptLogChars = 1 << 20;
-
 volatile std::sig_atomic_t gStopSignal = 0;
 
 void OnStopSignal(int) { gStopSignal = 1; }
@@ -175,6 +173,7 @@ int RunCli(const CliOptions& options) {
   MainTerminal terminal(clock, prompt);
   terminal.events().SetListener(&console);
   terminal.SetLogLineListener(&console);
+  terminal.log().SetKeepLines(false);  // the lines go to standard output
   // A closed port is not reopened behind the user's back.
   terminal.SetOpenPortDialog([] { return false; });
 
@@ -246,8 +245,6 @@ int RunCli(const CliOptions& options) {
       nextPresenceCheck = now + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
     }
     if (!console.Flush()) break;
-    // Lines are already on standard output; the console keeps no log.
-    if (terminal.log().Live().CharCount() > kMaxKeptLogChars) terminal.log().ClearLogs();
 
     const bool drained = terminal.fifo().Count() == 0;
     if (options.exitOnEof && sender.InputEnded() && sender.AllSent()) {

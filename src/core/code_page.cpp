@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace lorvex {
 namespace {
@@ -53,6 +54,13 @@ void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251) {
   std::size_t i = 0;
   while (i < cp1251.size()) {
     std::size_t run = i;
+    // Eight bytes at a time while none has its high bit set.
+    while (run + 8 <= cp1251.size()) {
+      uint64_t word = 0;
+      std::memcpy(&word, cp1251.data() + run, 8);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      run += 8;
+    }
     while (run < cp1251.size() && static_cast<uint8_t>(cp1251[run]) < 0x80) ++run;
     out.append(cp1251.data() + i, run - i);
     if (run == cp1251.size()) break;

@@ -41,7 +41,7 @@ void MainLog::MemoUpd(const MemoUpdCall& call) {
   const LineDecision decision = checks_->Decide(call.text);
   secondLog_->WriteSecondLog(call, decision);
   if (decision.show) {
-    live_.Append(call.prefix, call.text, call.colour);
+    if (keepLines_) live_.Append(call.prefix, call.text, call.colour);
     charCount_ += static_cast<int64_t>(call.prefix.size() + call.text.size());
     textLog_->WriteTextLogLine(call.prefix, call.text, call.time, call.received);
   }

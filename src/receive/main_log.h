@@ -93,6 +93,11 @@ class MainLog {
   void SetLineChecks(LogLineChecks* checks);
   void SetSecondLog(SecondLogSink* second);
   void SetTextLog(TextLogSink* textLog);
+  // A program without a log window (the command line) keeps no lines: they
+  // still reach the text log and the listeners, and are counted.
+  void SetKeepLines(bool keep) { keepLines_ = keep; }
+  // Only the second log reads the four forms of a line.
+  bool WantsAllTextForms() const { return secondLog_ != &defaultSecondLog_; }
   // The attached second log (a do-nothing one while none is attached).
   SecondLogSink& SecondLog() const { return *secondLog_; }
 
@@ -160,6 +165,7 @@ class MainLog {
   LogStore snapshot_;
   LogStore secondSnapshot_;
   bool paused_ = false;
+  bool keepLines_ = true;
   int64_t charCount_ = 0;
 
   int32_t quietCountdown_ = 0;

@@ -66,6 +66,25 @@ void PacketTexts::Render(const DisplayTables& tables, const uint8_t* bytes, std:
   AppendCustomText(custom, tables, bytes, n);
 }
 
+void PacketTexts::RenderOnly(ReadMode mode, const DisplayTables& tables, const uint8_t* bytes,
+                             std::size_t n) {
+  Clear();
+  switch (mode) {
+    case ReadMode::kAscii:
+      AppendAsciiText(ascii, tables, bytes, n);
+      break;
+    case ReadMode::kHex:
+      AppendHexText(hex, bytes, n);
+      break;
+    case ReadMode::kDec:
+      AppendDecText(dec, bytes, n);
+      break;
+    case ReadMode::kCustom:
+      AppendCustomText(custom, tables, bytes, n);
+      break;
+  }
+}
+
 void PacketTexts::Clear() {
   ascii.clear();
   hex.clear();

@@ -38,6 +38,9 @@ struct PacketTexts {
 
   // Replaces the four texts with the forms of the given bytes.
   void Render(const DisplayTables& tables, const uint8_t* bytes, std::size_t n);
+  // Renders only the form of one read mode; the other three are left empty.
+  void RenderOnly(ReadMode mode, const DisplayTables& tables, const uint8_t* bytes,
+                  std::size_t n);
   void Clear();
   // The form the log shows in the given read mode.
   const std::string& ForMode(ReadMode mode) const;

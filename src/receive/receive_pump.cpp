@@ -224,10 +224,16 @@ void ReceivePump::ReadBufRxInLog() {
   const std::size_t n = length_;
   consumers_->EmulatorRawPacket(bytes, n);
   consumers_->BinaryLogPacket(bytes, n);
-  texts_.Render(tables_, bytes, n);
+  const ReadMode mode = display_.readMode;
+  // Rendering all four forms costs three times the shown one; they are only
+  // made when someone reads them.
+  if (consumers_->WantsAllTextForms() || log_.WantsAllTextForms()) {
+    texts_.Render(tables_, bytes, n);
+  } else {
+    texts_.RenderOnly(mode, tables_, bytes, n);
+  }
   length_ = 0;
 
-  const ReadMode mode = display_.readMode;
   const std::string& shown = texts_.ForMode(mode);
   prefix_.clear();
   AppendLinePrefix(prefix_, display_.prefix, display_.addDate, portName_, packetTime_, n,

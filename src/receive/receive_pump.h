@@ -66,6 +66,11 @@ class ReceiveConsumers {
                                 bool /*hexMode*/) {}
   // 9: "After answering" send mode.
   virtual void AfterAnswer() {}
+
+  // True while a consumer reads the forms other than the one the read mode
+  // shows (the HEX parser reads the HEX form whatever the mode). The pump
+  // renders the unused forms only then.
+  virtual bool WantsAllTextForms() const { return false; }
 };
 
 struct ReceivePumpOptions {
