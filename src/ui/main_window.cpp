@@ -20,6 +20,7 @@
 #include "ui/log_tools.h"
 #include "ui/log_view.h"
 #include "ui/port_panel.h"
+#include "ui/sending_mode_panel.h"
 #include "ui/separation_panel.h"
 #include "ui/ui_text.h"
 #include "ui/widget_colours.h"
@@ -86,6 +87,8 @@ TForm1::TForm1(lorvex::MainTerminal& terminal, QWidget* parent)
   fontWindow_ = new TFormFont(terminal_.windowSettings(), this);
   connect(fontWindow_, &TFormFont::SettingsChanged, this, &TForm1::ApplyLogWindowSettings);
   commandTools_ = new CommandTools(terminal_, {this, layout, separationPanel_, statsPanel_});
+  sendingModes_ = new SendingModePanel(terminal_, this);
+  layout->addWidget(sendingModes_);
 
   ConnectHandlers();
   CreateTimers();
@@ -274,6 +277,7 @@ void TForm1::LoadFromCore() {
   separationPanel_->LoadFromCore();
   logTools_->LoadFromCore();
   commandTools_->LoadFromCore();
+  sendingModes_->LoadFromCore();
   LoadDisplayFromCore();
   ApplyLogWindowSettings();
   ShowConnectionState();
@@ -284,6 +288,7 @@ void TForm1::SetSettingsSession(lorvex::SettingsSession* session) {
   session_ = session;
   logTools_->SetSettingsSession(session);
   commandTools_->SetSettingsSession(session);
+  sendingModes_->SetSettingsSession(session);
   if (session_ != nullptr) {
     SetShutdownHook([this] {
       commandTools_->StoreAtExit();
@@ -375,6 +380,7 @@ void TForm1::CustomFunctionsTimer() {
   timeOfDay_->setText(FromCp1251(view.timeText));
   logTools_->HousekeepingTick(view);
   commandTools_->HousekeepingTick();
+  sendingModes_->RefreshFromCore();
   ShowConnectionState();
 }
 

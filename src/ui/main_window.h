@@ -21,6 +21,7 @@ class CommandTools;
 class LogTools;
 class LogView;
 class PortPanel;
+class SendingModePanel;
 class SeparationPanel;
 class TFormFont;
 namespace lorvex {
@@ -57,6 +58,7 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   SeparationPanel* SeparationPages() const { return separationPanel_; }
   LogTools* LogRulesTools() const { return logTools_; }
   CommandTools* CommandSide() const { return commandTools_; }
+  SendingModePanel* SendingModesSide() const { return sendingModes_; }
   QFrame* StatisticsPanel() const { return statsPanel_; }
 
  signals:
@@ -145,6 +147,7 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   TFormFont* fontWindow_ = nullptr;
   LogTools* logTools_ = nullptr;  // filter, log files, alert pages, statistics
   CommandTools* commandTools_ = nullptr;  // command panel, tool menu, position memory
+  SendingModePanel* sendingModes_ = nullptr;  // CBModeSend, command file, period
 
   QTimer* rxTimer_ = nullptr;
   QTimer* customFunctions_ = nullptr;
