@@ -19,6 +19,7 @@
 #include "ui/log_settings_window.h"
 #include "ui/log_tools.h"
 #include "ui/log_view.h"
+#include "ui/macro_tools.h"
 #include "ui/port_panel.h"
 #include "ui/sending_mode_panel.h"
 #include "ui/separation_panel.h"
@@ -277,6 +278,7 @@ void TForm1::LoadFromCore() {
   separationPanel_->LoadFromCore();
   logTools_->LoadFromCore();
   commandTools_->LoadFromCore();
+  if (macroTools_ != nullptr) macroTools_->LoadFromCore();
   sendingModes_->LoadFromCore();
   LoadDisplayFromCore();
   ApplyLogWindowSettings();
@@ -288,6 +290,9 @@ void TForm1::SetSettingsSession(lorvex::SettingsSession* session) {
   session_ = session;
   logTools_->SetSettingsSession(session);
   commandTools_->SetSettingsSession(session);
+  if (session_ != nullptr && macroTools_ == nullptr) {
+    macroTools_ = new MacroTools(*session_, {this, commandTools_->Commands(), statsPanel_});
+  }
   sendingModes_->SetSettingsSession(session);
   if (session_ != nullptr) {
     SetShutdownHook([this] {
@@ -296,6 +301,7 @@ void TForm1::SetSettingsSession(lorvex::SettingsSession* session) {
     });
   }
   LoadFromCore();
+  if (macroTools_ != nullptr) macroTools_->Start();
 }
 
 void TForm1::LoadDisplayFromCore() {
@@ -359,6 +365,7 @@ void TForm1::RxTimerTimer() {
   // cannot start another tick.
   rxTimer_->stop();
   terminal_.RxTimerTimer();
+  if (macroTools_ != nullptr) macroTools_->RxTick();
   if (!shutDown_) rxTimer_->start();
 }
 
@@ -380,6 +387,7 @@ void TForm1::CustomFunctionsTimer() {
   timeOfDay_->setText(FromCp1251(view.timeText));
   logTools_->HousekeepingTick(view);
   commandTools_->HousekeepingTick();
+  if (macroTools_ != nullptr) macroTools_->HousekeepingTick();
   sendingModes_->RefreshFromCore();
   ShowConnectionState();
 }

@@ -20,6 +20,7 @@ class QTimer;
 class CommandTools;
 class LogTools;
 class LogView;
+class MacroTools;
 class PortPanel;
 class SendingModePanel;
 class SeparationPanel;
@@ -58,6 +59,8 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   SeparationPanel* SeparationPages() const { return separationPanel_; }
   LogTools* LogRulesTools() const { return logTools_; }
   CommandTools* CommandSide() const { return commandTools_; }
+  // The settings sets and macros; null until the window has its settings session.
+  MacroTools* MacroSide() const { return macroTools_; }
   SendingModePanel* SendingModesSide() const { return sendingModes_; }
   QFrame* StatisticsPanel() const { return statsPanel_; }
 
@@ -147,6 +150,7 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   TFormFont* fontWindow_ = nullptr;
   LogTools* logTools_ = nullptr;  // filter, log files, alert pages, statistics
   CommandTools* commandTools_ = nullptr;  // command panel, tool menu, position memory
+  MacroTools* macroTools_ = nullptr;  // set selector, macro panel, help panel, macro editor
   SendingModePanel* sendingModes_ = nullptr;  // CBModeSend, command file, period
 
   QTimer* rxTimer_ = nullptr;
