@@ -6,6 +6,8 @@
 // macro editor stores a macro's help.
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QCursor>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -120,6 +122,7 @@ class MacroPanelTest : public QObject {
   void setsKeepTheirMacrosAcrossARestart();
   void copiedSetIsPastedOverAnother();
   void macroEditorStoresTheHelpLines();
+  void helpPanelFollowsThePointer();
 
  private:
   static void EditInEditor(Run& run, TFormEditHelpCmd* editor);
@@ -212,6 +215,15 @@ void MacroPanelTest::setsKeepTheirMacrosAcrossARestart() {
     QVERIFY(setName->isVisible());
     setName->selectAll();
     QTest::keyClicks(setName, "Modem");
+    // A name of 150 characters is refused: the field turns red.
+    QApplication::clipboard()->setText(QString(150, 'x'));
+    setName->selectAll();
+    QTest::keyClick(setName, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(setName->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QCOMPARE(run.session.Current().name, std::string("Modem"));
+    setName->selectAll();
+    QTest::keyClicks(setName, "Modem");
+    QCOMPARE(setName->palette().color(QPalette::Base), QColor(255, 255, 255));
     run.ShowTab(kMacrosTab);  // stores the name
     QCOMPARE(run.SetName(), QString("Modem"));
     QCOMPARE(run.Macro(5)->text(), QString("Reset modem"));
@@ -350,6 +362,45 @@ void MacroPanelTest::EditInEditor(Run& run, TFormEditHelpCmd* editor) {
            QString("The number of lines is more than 12"));
   // The help panel shows the lines being edited.
   QCOMPARE(run.Find<QLabel>("STH12")->text(), QString("help line 12"));
+}
+
+void MacroPanelTest::helpPanelFollowsThePointer() {
+  lorvex::test::TempDir dir;
+  Run run(dir.Path());
+  auto* title = run.Find<QLabel>("STH1");
+  QWidget* help = run.Find("HelpPanel");
+  QWidget* statistics = run.Find("PStats");
+  QCOMPARE(title->text(), QString("Quick reference for each command"));
+  QVERIFY(help->isVisible());
+  QVERIFY(!statistics->isVisible());
+
+  // The pointer rests on the command line: its help after 20 ticks.
+  auto* line = run.Find<QLineEdit>("MainStrCmd");
+  const QPoint inside(10, 5);
+  QCursor::setPos(line->mapToGlobal(inside));
+  QMouseEvent move(QEvent::MouseMove, QPointF(inside), QPointF(line->mapToGlobal(inside)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(line, &move);
+  QCOMPARE(title->text(), QString());
+  QTRY_COMPARE_WITH_TIMEOUT(title->text(), QString("Monsoon line"), 5000);
+
+  // "->" tells what it sends.
+  line->setText("ATI");
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(run.Button("BtSend"), &enter);
+  QCOMPARE(run.Button("BtSend")->toolTip(), QString("Sending \"ATI$0D\""));
+
+  // "S" shows the statistics instead and hides the additional-port panel.
+  QPushButton* swap = run.Button("BtHSBt");
+  QCOMPARE(swap->text(), QString("S"));
+  QTest::mouseClick(swap, Qt::LeftButton);
+  QCOMPARE(swap->text(), QString("H"));
+  QVERIFY(statistics->isVisible());
+  QVERIFY(!help->isVisible());
+  QVERIFY(!run.Find("pnlSendInAdd")->isVisible());
+  QTest::mouseClick(swap, Qt::LeftButton);
+  QVERIFY(help->isVisible());
+  QVERIFY(!statistics->isVisible());
 }
 
 QTEST_MAIN(MacroPanelTest)
