@@ -292,6 +292,11 @@ void TForm1::SetSettingsSession(lorvex::SettingsSession* session) {
   commandTools_->SetSettingsSession(session);
   if (session_ != nullptr && macroTools_ == nullptr) {
     macroTools_ = new MacroTools(*session_, {this, commandTools_->Commands(), statsPanel_});
+    // "Cmd file..." hides the set selector, whatever the dialog then gives.
+    connect(sendingModes_, &SendingModePanel::ReadFileClicked, macroTools_, [this] {
+      macroTools_->Sets().HideSelTerm();
+      macroTools_->LoadFromCore();
+    });
   }
   sendingModes_->SetSettingsSession(session);
   if (session_ != nullptr) {
