@@ -1,4 +1,5 @@
 #include "ui/auto_clean_page.h"
+#include "ui/widget_helpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -11,19 +12,6 @@ namespace {
 
 // Long enough for a text that is refused (250 characters or more).
 constexpr int kHexTextKeyLimit = 4096;
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption,
-                     const char* hint = nullptr) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(name);
-  if (hint != nullptr) box->setToolTip(hint);
-  return box;
-}
-
-void SetChecked(QCheckBox* box, bool on) {
-  const QSignalBlocker block(box);
-  box->setChecked(on);
-}
 
 }  // namespace
 

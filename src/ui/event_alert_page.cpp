@@ -1,4 +1,5 @@
 #include "ui/event_alert_page.h"
+#include "ui/widget_helpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -9,17 +10,6 @@
 #include "ui/rule_fields.h"
 
 namespace {
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(name);
-  return box;
-}
-
-void SetChecked(QCheckBox* box, bool on) {
-  const QSignalBlocker block(box);
-  box->setChecked(on);
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "ui/log_name_dialog.h"
+#include "ui/widget_helpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,14 +13,6 @@
 #include "ui/ui_text.h"
 
 namespace {
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption,
-                     const char* hint = nullptr) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(name);
-  if (hint != nullptr) box->setToolTip(hint);
-  return box;
-}
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name) {
   auto* e = new QLineEdit(parent);

@@ -1,4 +1,5 @@
 #include "ui/main_window.h"
+#include "ui/widget_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,12 +43,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption,
   l->setObjectName(name);
   if (hint != nullptr) l->setToolTip(hint);
   return l;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(name);
-  return box;
 }
 
 QTimer* MakeTimer(QObject* parent, const char* name, int intervalMs) {

@@ -1,4 +1,5 @@
 #include "ui/port_panel.h"
+#include "ui/widget_helpers.h"
 
 #include <algorithm>
 
@@ -32,12 +33,6 @@ QComboBox* MakeList(QWidget* parent, const char* name, const char* hint, const Q
   box->setObjectName(name);
   box->setToolTip(hint);
   box->addItems(items);
-  return box;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(name);
   return box;
 }
 

@@ -1,4 +1,5 @@
 #include "ui/separation_panel.h"
+#include "ui/widget_helpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -39,19 +40,6 @@ const std::vector<AfterRuleNames>& AfterRuleTable() {
       {Rule::kSingleByte2, "Byte 2", "CheckBox3", {"Edt98"}},
   };
   return table;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption,
-                     const char* hint = nullptr) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(name);
-  if (hint != nullptr) box->setToolTip(hint);
-  return box;
-}
-
-void SetChecked(QCheckBox* box, bool on) {
-  const QSignalBlocker block(box);
-  box->setChecked(on);
 }
 
 void ShowByte(HexByteEdit* edit, uint8_t value) {
