@@ -9,10 +9,6 @@
 
 #include "ui/rule_fields.h"
 
-namespace {
-
-}  // namespace
-
 EventAlertPage::EventAlertPage(lorvex::MainTerminal& terminal, QWidget* parent)
     : QGroupBox("Event alert", parent),
       settings_(terminal.rules().settings().set),
