@@ -159,12 +159,12 @@ void CommandPanelTest::historyPopupMarkerListAndHexMode() {
   QCOMPARE(popup->count(), 2);
   QCOMPARE(popup->item(0)->text(), QString("AT+CSQ"));
   QCOMPARE(popup->width(), line->width() + rig.Find<QWidget>("Button50")->width() + 1);
-  QVERIFY(popup->hasFocus());
+  QTRY_VERIFY(popup->hasFocus());
   QTest::keyClick(popup, Qt::Key_Down);
   QTest::keyClick(popup, Qt::Key_Return);
   QVERIFY(!popup->isVisible());
   QCOMPARE(line->text(), QString("AT+GMR"));
-  QVERIFY(line->hasFocus());
+  QTRY_VERIFY(line->hasFocus());
   QTest::mouseClick(rig.Find<QPushButton>("Button50"), Qt::LeftButton);  // all entries
   QCOMPARE(popup->count(), 1);  // the line "AT+GMR" matches itself only
   QTest::keyClick(popup, Qt::Key_Escape);
@@ -191,7 +191,7 @@ void CommandPanelTest::historyPopupMarkerListAndHexMode() {
   markers->setCurrentRow(9);
   QTest::keyClick(markers, Qt::Key_Return);
   QCOMPARE(rig.Suffix()->text(), QString("[SUM_MBUS]"));
-  QVERIFY(rig.Suffix()->hasFocus());
+  QTRY_VERIFY(rig.Suffix()->hasFocus());
   QVERIFY(stats->isVisible());
   line->setText("01 03 00 00 00 01");
   QTest::keyClick(line, Qt::Key_Return);

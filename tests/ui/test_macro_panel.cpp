@@ -145,7 +145,7 @@ void MacroPanelTest::macroClickSendsOrFillsTheCommandLine() {
   QTest::mouseClick(run.Macro(1), Qt::LeftButton);
   QCOMPARE(DeviceReads(pty, 7), Bytes("AT+GMR\r"));
   QCOMPARE(run.terminal.send().history().Entry(1), std::string_view("AT+GMR"));
-  QVERIFY(run.Button("BtSend")->hasFocus());
+  QTRY_VERIFY(run.Button("BtSend")->hasFocus());
 
   // "Manual": the click only fills the command line.
   run.terminal.sendingModes().CBModeSendChange(lorvex::SendingMode::kManual);
@@ -153,7 +153,7 @@ void MacroPanelTest::macroClickSendsOrFillsTheCommandLine() {
   run.ShowTab(kMacrosTab);
   QTest::mouseClick(run.Macro(2), Qt::LeftButton);
   QCOMPARE(run.Find<QLineEdit>("MainStrCmd")->text(), QString("ATI"));
-  QVERIFY(run.Find<QLineEdit>("MainStrCmd")->hasFocus());
+  QTRY_VERIFY(run.Find<QLineEdit>("MainStrCmd")->hasFocus());
   QVERIFY(DeviceGetsNothing(pty));
   QCOMPARE(run.terminal.send().statistics().packets, uint32_t{1});
 
@@ -196,7 +196,7 @@ void MacroPanelTest::hotKeysClickEveryMacroOfTheKey() {
   // With it on, one key clicks every macro that carries it, lowest first.
   QTest::mouseClick(run.Find<QCheckBox>("ChHK"), Qt::LeftButton);
   QVERIFY(run.session.Current().hotKeysOn);
-  QVERIFY(send->hasFocus());
+  QTRY_VERIFY(send->hasFocus());
   QTest::keyClick(send, 'q');
   QCOMPARE(DeviceReads(pty, 10), Bytes("ATE0\rATE1\r"));
   QTest::keyClick(run.Find("CMainWindow"), 'w');
@@ -350,7 +350,7 @@ void MacroPanelTest::EditInEditor(Run& run, TFormEditHelpCmd* editor) {
   QTest::keyClicks(name, "Ping");
   QTest::keyClick(name, Qt::Key_Return);
   auto* command = editor->findChild<QLineEdit*>("CmdData");
-  QVERIFY(command->hasFocus());
+  QTRY_VERIFY(command->hasFocus());  // the modal editor takes the focus as it shows
   command->selectAll();
   QTest::keyClicks(command, "30 31 0D");
   QTest::mouseClick(editor->findChild<QRadioButton*>("rb2"), Qt::LeftButton);

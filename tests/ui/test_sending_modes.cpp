@@ -353,7 +353,7 @@ void SendingModesTest::listClicksAndFilesNotTaken() {
   };
   clickRow(2);
   QCOMPARE(line->text(), QString("AT+GMR"));
-  QVERIFY(line->hasFocus());
+  QTRY_VERIFY(line->hasFocus());
   QCOMPARE(rig.terminal.sendingModes().NextIndex(), std::size_t{2});
   QVERIFY(pty.Read(1, std::chrono::milliseconds(30)).empty());
 
