@@ -18,6 +18,9 @@ namespace {
 
 volatile std::sig_atomic_t gStopSignal = 0;
 
+// Bytes waiting in the FIFO that make the loop run its next tick at once.
+constexpr uint32_t kBacklogBytes = 1u << 20;
+
 void OnStopSignal(int) { gStopSignal = 1; }
 
 void InstallSignalHandlers() {
@@ -264,7 +267,12 @@ int RunCli(const CliOptions& options) {
       status = 1;
       break;
     }
-    if (drained) std::this_thread::sleep_for(std::chrono::milliseconds(MainTerminal::kRxTimerMs));
+    // As the window's timer does: a tick every millisecond, back to back only
+    // while a backlog waits. Spinning on a trickle would take the processor
+    // the port's reader needs.
+    if (terminal.fifo().Count() < kBacklogBytes) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(MainTerminal::kRxTimerMs));
+    }
   }
 
   terminal.Shutdown();

@@ -1,5 +1,7 @@
 #include "receive/packet_text.h"
 
+#include <cstring>
+
 namespace lorvex {
 namespace {
 
@@ -25,6 +27,20 @@ void AppendUnsigned(std::string& out, std::size_t v, int minDigits) {
   while (n > 0) out.push_back(buf[--n]);
 }
 
+// "XX " of every byte value plus one spare character, so a byte costs one
+// four-character copy.
+struct HexCells {
+  char cell[256][4];
+  constexpr HexCells() : cell{} {
+    for (unsigned v = 0; v < 256; ++v) {
+      cell[v][0] = kHexDigits[v >> 4];
+      cell[v][1] = kHexDigits[v & 0x0F];
+      cell[v][2] = ' ';
+    }
+  }
+};
+constexpr HexCells kHexCells;
+
 }  // namespace
 
 void AppendAsciiText(std::string& out, const DisplayTables& tables, const uint8_t* bytes,
@@ -33,12 +49,12 @@ void AppendAsciiText(std::string& out, const DisplayTables& tables, const uint8_
 }
 
 void AppendHexText(std::string& out, const uint8_t* bytes, std::size_t n) {
+  if (n == 0) return;
   char* p = Extend(out, n * 3);
-  for (std::size_t i = 0; i < n; ++i) {
-    *p++ = kHexDigits[bytes[i] >> 4];
-    *p++ = kHexDigits[bytes[i] & 0x0F];
-    *p++ = ' ';
-  }
+  // Each copy writes one character past its cell, which the next cell
+  // overwrites; the last cell is copied without it.
+  for (std::size_t i = 0; i + 1 < n; ++i, p += 3) std::memcpy(p, kHexCells.cell[bytes[i]], 4);
+  std::memcpy(p, kHexCells.cell[bytes[n - 1]], 3);
 }
 
 void AppendDecText(std::string& out, const uint8_t* bytes, std::size_t n) {

@@ -24,13 +24,18 @@ constexpr std::array<uint8_t, 256> kReverse = MakeReverseTable();
 
 uint8_t ReverseBits(uint8_t b) { return kReverse[b]; }
 
-ReceiveFifo::ReceiveFifo() : ring_(kSize), stamps_(kSize) {}
+ReceiveFifo::ReceiveFifo() : ring_(kSize), runs_(kRuns) {}
 
 void ReceiveFifo::WriteRingBuf(const uint8_t* data, std::size_t n, TimeStamp t) {
   if (n < 1) return;
   const bool invert = Invert();
   const bool reverse = Reverse();
   std::lock_guard<std::mutex> lock(mutex_);
+  if (claimed_ > 0 && n > Room()) {
+    lostBytes_ += n - Room();
+    n = Room();
+    if (n == 0) return;
+  }
   // Works in runs up to the end of the ring. Writing a run and then dropping
   // the oldest bytes that no longer fit leaves the ring exactly as writing byte
   // by byte and dropping one byte at each overflow would.
@@ -47,8 +52,8 @@ void ReceiveFifo::WriteRingBuf(const uint8_t* data, std::size_t n, TimeStamp t) 
       }
     }
     for (std::size_t i = 0; i < run; ++i) ++histogram_[dst[i]];
-    std::fill_n(stamps_.data() + writeIndex_, run, t);
     writeIndex_ = static_cast<uint32_t>((writeIndex_ + run) & kMask);
+    written_ += run;
     const uint64_t held = uint64_t{count_} + run;
     if (held > kSize - 1) {
       lostBytes_ += held - (kSize - 1);
@@ -60,6 +65,61 @@ void ReceiveFifo::WriteRingBuf(const uint8_t* data, std::size_t n, TimeStamp t) 
     data += run;
     n -= run;
   }
+  AppendRun(t);
+}
+
+std::size_t ReceiveFifo::Room() const { return (kSize - 1) - count_; }
+
+void ReceiveFifo::AppendRun(TimeStamp t) {
+  constexpr uint32_t kRunMask = kRuns - 1;
+  const uint64_t readPos = written_ - count_;
+  while (runCount_ > 0 && runs_[runHead_].end <= readPos) {
+    runHead_ = (runHead_ + 1) & kRunMask;
+    --runCount_;
+  }
+  if (runCount_ > 0) {
+    StampRun& newest = runs_[(runHead_ + runCount_ - 1) & kRunMask];
+    if (newest.stamp == t || runCount_ == kRuns) {
+      newest = {written_, t};
+      return;
+    }
+  }
+  runs_[(runHead_ + runCount_) & kRunMask] = {written_, t};
+  ++runCount_;
+}
+
+TimeStamp ReceiveFifo::StampAt(uint64_t pos) {
+  constexpr uint32_t kRunMask = kRuns - 1;
+  while (runCount_ > 1 && runs_[runHead_].end <= pos) {
+    runHead_ = (runHead_ + 1) & kRunMask;
+    --runCount_;
+  }
+  return runCount_ > 0 ? runs_[runHead_].stamp : 0.0;
+}
+
+ReceiveFifo::TakePass::TakePass(ReceiveFifo& fifo, uint32_t maxClaim)
+    : fifo_(fifo), ring_(fifo.ring_.data()) {
+  std::lock_guard<std::mutex> lock(fifo_.mutex_);
+  start_ = fifo_.readIndex_;
+  queued_ = fifo_.count_;
+  claimed_ = std::min(queued_, maxClaim);
+  fifo_.claimed_ = claimed_;
+}
+
+ReceiveFifo::TakePass::~TakePass() {
+  if (!committed_) Commit(0);
+}
+
+TimeStamp ReceiveFifo::TakePass::Commit(uint32_t n) {
+  n = std::min(n, claimed_);
+  std::lock_guard<std::mutex> lock(fifo_.mutex_);
+  committed_ = true;
+  fifo_.claimed_ = 0;
+  if (n == 0) return 0.0;
+  const uint64_t lastTaken = fifo_.written_ - fifo_.count_ + n - 1;
+  fifo_.readIndex_ = (fifo_.readIndex_ + n) & kMask;
+  fifo_.count_ -= n;
+  return fifo_.StampAt(lastTaken);
 }
 
 uint32_t ReceiveFifo::Count() const {
@@ -77,6 +137,7 @@ void ReceiveFifo::Reset() {
   readIndex_ = 0;
   writeIndex_ = 0;
   count_ = 0;
+  runCount_ = 0;
 }
 
 uint64_t ReceiveFifo::LostBytes() const {

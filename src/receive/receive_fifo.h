@@ -1,8 +1,12 @@
 #pragma once
-// The main port's receive FIFO: a 16 MiB ring of bytes, each with the time
-// stamp of the driver read that brought it. The port's reader thread appends;
-// the receive pump on the GUI thread takes. One mutex guards the ring; the
-// pump holds it for a whole take pass through a ReadAccess.
+// The main port's receive FIFO: a 16 MiB ring of bytes. The port's reader
+// thread appends; the receive pump on the GUI thread takes. Every append is
+// one driver read and keeps one time stamp for all its bytes (a ring of runs
+// beside the byte ring), so a stamp costs nothing per byte.
+//
+// A take pass claims the bytes queued when it begins and reads them without
+// holding the lock, so the reader thread goes on draining the driver while
+// the pump cuts and renders. The reader never overwrites claimed bytes.
 
 #include <array>
 #include <atomic>
@@ -19,6 +23,9 @@ class ReceiveFifo {
  public:
   static constexpr uint32_t kSize = 1u << 24;
   static constexpr uint32_t kMask = kSize - 1;
+  // Stamp runs kept; when more reads than this wait unread, the newest run
+  // grows and its older bytes take the newer stamp.
+  static constexpr uint32_t kRuns = 1u << 18;
 
   ReceiveFifo();
 
@@ -29,34 +36,42 @@ class ReceiveFifo {
   bool Reverse() const { return reverse_.load(std::memory_order_relaxed); }
 
   // Appends n bytes, all with stamp t. When the ring is full the oldest byte is
-  // overwritten and counted as lost.
+  // overwritten and counted as lost; while a take pass holds its claim the
+  // claimed bytes stay and the new bytes that do not fit are lost instead.
   void WriteRingBuf(const uint8_t* data, std::size_t n, TimeStamp t);
 
-  // Exclusive access for one take pass of the pump.
-  class ReadAccess {
+  // One take pass of the pump (one at a time, on the consumer's thread).
+  class TakePass {
    public:
-    explicit ReadAccess(ReceiveFifo& fifo) : fifo_(fifo), lock_(fifo.mutex_) {}
-    uint32_t Count() const { return fifo_.count_; }
-    bool Empty() const { return fifo_.count_ == 0; }
-    // The byte at the read index; only while Count() > 0.
-    uint8_t PeekNext() const { return fifo_.ring_[fifo_.readIndex_]; }
-    // Removes the oldest byte; only while Count() > 0.
-    uint8_t Take(TimeStamp& stamp) {
-      const uint32_t i = fifo_.readIndex_;
-      stamp = fifo_.stamps_[i];
-      fifo_.readIndex_ = (i + 1) & kMask;
-      --fifo_.count_;
-      return fifo_.ring_[i];
-    }
+    // Claims up to maxClaim of the queued bytes.
+    TakePass(ReceiveFifo& fifo, uint32_t maxClaim);
+    ~TakePass();
+    TakePass(const TakePass&) = delete;
+    TakePass& operator=(const TakePass&) = delete;
+
+    // Bytes queued when the pass began (may exceed Claimed()).
+    uint32_t Queued() const { return queued_; }
+    uint32_t Claimed() const { return claimed_; }
+    // The i-th claimed byte, i < Claimed().
+    uint8_t At(uint32_t i) const { return ring_[(start_ + i) & kMask]; }
+    const uint8_t* Ring() const { return ring_; }
+    uint32_t Start() const { return start_; }
+    // Ends the pass having taken the first n claimed bytes; returns the stamp
+    // of the last byte taken (0 when n is 0).
+    TimeStamp Commit(uint32_t n);
 
    private:
     ReceiveFifo& fifo_;
-    std::lock_guard<std::mutex> lock_;
+    const uint8_t* ring_;
+    uint32_t start_ = 0;
+    uint32_t queued_ = 0;
+    uint32_t claimed_ = 0;
+    bool committed_ = false;
   };
 
   uint32_t Count() const;
   double FillPercent() const;
-  // Empties the ring; its content counts as lost. Stamps are left as they are.
+  // Empties the ring; its content counts as lost. Not during a take pass.
   void Reset();
 
   uint64_t LostBytes() const;
@@ -66,12 +81,26 @@ class ReceiveFifo {
   void ClearReceivedHistogram();
 
  private:
+  struct StampRun {
+    uint64_t end;  // the bytes before this position in the stream, back to the previous run
+    TimeStamp stamp;
+  };
+
+  void AppendRun(TimeStamp t);
+  // The stamp of the byte at stream position pos (a position still held).
+  TimeStamp StampAt(uint64_t pos);
+  std::size_t Room() const;
+
   mutable std::mutex mutex_;
   ReservedArray<uint8_t> ring_;
-  ReservedArray<TimeStamp> stamps_;
+  ReservedArray<StampRun> runs_;
+  uint32_t runHead_ = 0;
+  uint32_t runCount_ = 0;
   uint32_t writeIndex_ = 0;
   uint32_t readIndex_ = 0;
   uint32_t count_ = 0;
+  uint64_t written_ = 0;  // bytes ever stored: the stream position of writeIndex_
+  uint32_t claimed_ = 0;  // bytes from readIndex_ a take pass is reading
   uint64_t lostBytes_ = 0;
   std::array<uint32_t, 256> histogram_{};
   std::atomic<bool> invert_{false};

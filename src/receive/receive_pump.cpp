@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace lorvex {
@@ -44,6 +45,13 @@ std::array<bool, 256> TailBytes(const SeparationSettings& s, bool ascii) {
     }
   }
   return tail;
+}
+
+// n bytes of the ring from index from on, across its end if need be.
+void CopyFromRing(const uint8_t* ring, uint32_t from, uint32_t n, uint8_t* out) {
+  const uint32_t first = std::min(n, ReceiveFifo::kSize - from);
+  std::memcpy(out, ring + from, first);
+  std::memcpy(out + first, ring, n - first);
 }
 
 // How often the tick looks at the steady clock: every few passes, or after
@@ -152,15 +160,7 @@ ReceivePump::TakeResult ReceivePump::RunPass(bool firstPass, bool portOpen) {
 
 ReceivePump::TakeResult ReceivePump::ReadRingBuf(bool nonAscii) {
   TakeResult result;
-  ReceiveFifo::ReadAccess fifo(fifo_);
-  if (fifo.Empty()) {
-    result.fifoEmpty = true;
-    return result;
-  }
   const SeparationSettings& s = separation_;
-  const std::array<bool, 256> tail = TailBytes(s, !nonAscii);
-  const bool anyBefore = s.beforeByte1On || s.beforeByte2On;
-
   // The pass stops at i = limit: the byte-count rule (PacketBuffer length + i
   // >= N) or more than 262,144 bytes taken.
   uint32_t limit = kMaxPassBytes;
@@ -168,36 +168,63 @@ ReceivePump::TakeResult ReceivePump::ReadRingBuf(bool nonAscii) {
     const int64_t toCount = static_cast<int64_t>(s.byteCount) - static_cast<int64_t>(length_);
     limit = static_cast<uint32_t>(std::clamp<int64_t>(toCount, 1, kMaxPassBytes));
   }
+  // One byte more than the pass may take: the rules look at the next byte.
+  ReceiveFifo::TakePass fifo(fifo_, limit + 1);
+  const uint32_t queued = fifo.Queued();
+  if (queued == 0) {
+    result.fifoEmpty = true;
+    return result;
+  }
+  const std::array<bool, 256> tail = TailBytes(s, !nonAscii);
+  const bool anyBefore = s.beforeByte1On || s.beforeByte2On;
 
+  // Locals, so that the byte stores below cannot make the compiler reload them.
+  const uint8_t* const ring = fifo.Ring();
+  const uint32_t start = fifo.Start();
+  auto at = [ring, start](uint32_t k) { return ring[(start + k) & ReceiveFifo::kMask]; };
   uint8_t* const out = packet_.data() + length_;
-  const uint8_t first = fifo.PeekNext();
-  TimeStamp stamp = 0.0;
+  const uint8_t first = at(0);
+  const bool anyTail = std::find(tail.begin(), tail.end(), true) != tail.end();
+  // Up to here no byte can end the pass unless it is a tail byte or a before
+  // rule is ticked: such bytes are copied in runs.
+  const uint32_t plainStop = anyBefore ? 0 : std::min(queued, limit - 1);
   uint32_t i = 0;
   bool cut = false;
   do {
-    const uint8_t b = fifo.Take(stamp);
+    if (i < plainStop) {
+      uint32_t k = plainStop;
+      if (anyTail) {
+        k = i;
+        while (k < plainStop && !tail[at(k)]) ++k;
+      }
+      CopyFromRing(ring, (start + i) & ReceiveFifo::kMask, k - i, out + i);
+      i = k;
+      if (i == queued) break;
+    }
+    const uint8_t b = at(i);
     out[i++] = b;
+    const bool more = i < queued;
     cut = i >= limit;
     if (!cut && tail[b]) {
       if (!nonAscii) {
         cut = (b == 0x0A && s.lineEnd0A) || (b == 0x00 && s.lineEnd00) ||
               (i > 1 && out[i - 2] == 0x0D && b == 0x0A && s.lineEnd0D0A) ||
-              (b == 0x0D && s.lineEnd0D && (fifo.Empty() || fifo.PeekNext() != 0x0A));
+              (b == 0x0D && s.lineEnd0D && (!more || at(i) != 0x0A));
       }
       if (!cut) cut = AfterSequenceMatches(s, out, i);
     }
     if (anyBefore) {
-      if (!fifo.Empty()) {
-        if (IsBeforeByte(s, fifo.PeekNext())) cut = result.before = true;
+      if (more) {
+        if (IsBeforeByte(s, at(i))) cut = result.before = true;
       } else if (IsBeforeByte(s, first)) {
         cut = result.before = true;
       }
     }
-  } while (!cut && !fifo.Empty());
+  } while (!cut && i < queued);
 
-  packetTime_ = stamp;
+  packetTime_ = fifo.Commit(i);
   result.taken = i;
-  result.fifoEmpty = fifo.Empty();
+  result.fifoEmpty = i == queued;
   return result;
 }
 

@@ -17,9 +17,9 @@ using test::WaitUntil;
 
 std::string TakeAll(ReceiveFifo& fifo) {
   std::string out;
-  ReceiveFifo::ReadAccess access(fifo);
-  TimeStamp t = 0;
-  while (!access.Empty()) out.push_back(static_cast<char>(access.Take(t)));
+  ReceiveFifo::TakePass pass(fifo, ReceiveFifo::kSize);
+  for (uint32_t i = 0; i < pass.Claimed(); ++i) out.push_back(static_cast<char>(pass.At(i)));
+  pass.Commit(pass.Claimed());
   return out;
 }
 

@@ -18,15 +18,15 @@ struct Taken {
   std::vector<TimeStamp> stamps;
 };
 
+// Byte by byte, so that every byte's stamp is seen.
 Taken TakeAll(ReceiveFifo& fifo) {
   Taken out;
-  ReceiveFifo::ReadAccess access(fifo);
-  while (!access.Empty()) {
-    TimeStamp t = 0;
-    out.bytes.push_back(static_cast<char>(access.Take(t)));
-    out.stamps.push_back(t);
+  for (;;) {
+    ReceiveFifo::TakePass pass(fifo, 1);
+    if (pass.Claimed() == 0) return out;
+    out.bytes.push_back(static_cast<char>(pass.At(0)));
+    out.stamps.push_back(pass.Commit(1));
   }
-  return out;
 }
 
 class MainPortReaderTest : public ::testing::Test {

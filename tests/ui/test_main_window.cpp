@@ -230,7 +230,8 @@ void MainWindowTest::floodOfShortLinesKeepsTheWindowResponsive() {
   qInfo("longest gap between 10 ms heartbeats during the flood: %lld ms, lines: %zu",
         static_cast<long long>(longestGap), rig.terminal.log().Live().LineCount());
   QVERIFY2(longestGap < 500, "the event loop stalled during the flood");
-  QVERIFY(rig.terminal.log().Live().LineCount() > 1000);
+  // The automatic clean may just have emptied the log: count what it was given.
+  QVERIFY(rig.terminal.counters().Output > 3000);
   auto* view = rig.Find<LogView>("CMainWindow");
   QTRY_VERIFY(view->FollowsEnd());
   QTest::mouseClick(rig.Find<QPushButton>("BTConnect"), Qt::LeftButton);
