@@ -24,56 +24,20 @@
 #include "ui/log_view.h"
 #include "ui/main_window.h"
 #include "ui/open_port_dialog.h"
+#include "window_rig.h"
 
 namespace {
 
-struct Rig {
-  lorvex::SystemClock clock;
-  lorvex::RecordingPrompt prompt;
-  lorvex::MainTerminal terminal{clock, prompt};
-  TForm1 window{terminal};
+using lorvex::uitest::Bytes;
+using lorvex::uitest::DeviceReads;
+using lorvex::uitest::LogHasLine;
+using lorvex::uitest::TypePortName;
 
-  Rig() {
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window)) qWarning("the window did not become active");
-  }
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    return window.findChild<T*>(name);
-  }
+struct Rig : lorvex::uitest::WindowRig<lorvex::SystemClock> {
+  Rig() { lorvex::uitest::ActivateWindow(window); }
   QLineEdit* CommandLine() { return Find<QLineEdit>("MainStrCmd"); }
   QLineEdit* Suffix() { return Find<QLineEdit>("AddStrCmd"); }
 };
-
-void TypePortName(Rig& rig, const std::string& path) {
-  auto* comPort = rig.Find<QComboBox>("ComPort");
-  comPort->lineEdit()->clear();
-  QTest::keyClicks(comPort->lineEdit(), QString::fromStdString(path));
-}
-
-// What the device received, once count bytes have arrived (the window keeps
-// running meanwhile).
-std::vector<uint8_t> DeviceReads(lorvex::test::PtyPair& pty, std::size_t count) {
-  std::vector<uint8_t> got;
-  QElapsedTimer since;
-  since.start();
-  while (got.size() < count && since.elapsed() < 5000) {
-    QTest::qWait(2);
-    const std::vector<uint8_t> more = pty.Read(count - got.size(), std::chrono::milliseconds(20));
-    got.insert(got.end(), more.begin(), more.end());
-  }
-  return got;
-}
-
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-bool LogHasLine(const lorvex::LogStore& store, std::string_view part) {
-  for (std::size_t i = 0; i < store.LineCount(); ++i) {
-    if (store.Line(i).find(part) != std::string_view::npos) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -90,7 +54,7 @@ class CommandPanelTest : public QObject {
 void CommandPanelTest::commandRoundTripOnAPty() {
   lorvex::test::PtyPair pty;
   Rig rig;
-  TypePortName(rig, pty.SlavePath());
+  TypePortName(rig.window, pty.SlavePath());
   QTest::mouseClick(rig.Find<QPushButton>("BTConnect"), Qt::LeftButton);
   QCOMPARE(rig.Find<QPushButton>("BTConnect")->text(), QString("Disconnect"));
   QCOMPARE(rig.Find<QComboBox>("cbbSendMode")->currentText(), QString("ASCII"));
@@ -141,7 +105,7 @@ void CommandPanelTest::commandRoundTripOnAPty() {
 void CommandPanelTest::historyPopupMarkerListAndHexMode() {
   lorvex::test::PtyPair pty;
   Rig rig;
-  TypePortName(rig, pty.SlavePath());
+  TypePortName(rig.window, pty.SlavePath());
   QTest::mouseClick(rig.Find<QPushButton>("BTConnect"), Qt::LeftButton);
   QLineEdit* line = rig.CommandLine();
   for (const char* command : {"AT+GMR", "ATI", "AT+CSQ"}) {
@@ -211,7 +175,7 @@ void CommandPanelTest::closedPortShowsTheOpenPortDialog() {
   Rig rig;
   TOpenPortError* dialog = rig.window.CommandSide()->OpenPortDialog();
   rig.terminal.SetOpenPortDialog([dialog] { return dialog->Ask(); });
-  TypePortName(rig, pty.SlavePath());
+  TypePortName(rig.window, pty.SlavePath());
   bool shown = false;
   QTimer::singleShot(50, [&] {
     shown = dialog->isVisible();
@@ -231,7 +195,7 @@ void CommandPanelTest::closedPortShowsTheOpenPortDialog() {
 void CommandPanelTest::sentCommandsWindowRecordsWhileOpen() {
   lorvex::test::PtyPair pty;
   Rig rig;
-  TypePortName(rig, pty.SlavePath());
+  TypePortName(rig.window, pty.SlavePath());
   QTest::mouseClick(rig.Find<QPushButton>("BTConnect"), Qt::LeftButton);
 
   auto* menu = rig.Find<QPushButton>("BtAddFunctions");

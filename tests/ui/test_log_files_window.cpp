@@ -30,22 +30,11 @@
 #include "ui/main_window.h"
 #include "ui/qt_prompt.h"
 #include "ui/separation_panel.h"
+#include "window_rig.h"
 
 namespace {
 
-struct Rig {
-  lorvex::ManualClock clock;
-  lorvex::RecordingPrompt prompt;
-  lorvex::MainTerminal terminal{clock, prompt};
-  TForm1 window{terminal};
-
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    T* found = window.findChild<T*>(name);
-    if (found == nullptr) qFatal("no control %s", name);
-    return found;
-  }
-};
+using Rig = lorvex::uitest::WindowRig<lorvex::ManualClock>;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

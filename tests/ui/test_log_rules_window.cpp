@@ -18,34 +18,19 @@
 #include "ui/main_window.h"
 #include "ui/notice_window.h"
 #include "ui/separation_panel.h"
+#include "window_rig.h"
 
 namespace {
 
-// The window over a core whose time moves only when the test says so.
-struct Rig {
-  lorvex::ManualClock clock;
-  lorvex::RecordingPrompt prompt;
-  lorvex::MainTerminal terminal{clock, prompt};
-  TForm1 window{terminal};
+using lorvex::uitest::ConnectTo;
 
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    T* found = window.findChild<T*>(name);
-    if (found == nullptr) qFatal("no control %s", name);
-    return found;
-  }
+// The window over a core whose time moves only when the test says so.
+struct Rig : lorvex::uitest::WindowRig<lorvex::ManualClock> {
   TFormEvent* Notice() { return Find<TFormEvent>("FormEvent"); }
   int EventCount(const QString& text) {
     return static_cast<int>(Find<QPlainTextEdit>("EventLog")->toPlainText().count(text));
   }
 };
-
-void ConnectTo(Rig& rig, const std::string& path) {
-  auto* comPort = rig.Find<QComboBox>("ComPort");
-  comPort->lineEdit()->clear();
-  QTest::keyClicks(comPort->lineEdit(), QString::fromStdString(path));
-  QTest::mouseClick(rig.Find<QPushButton>("BTConnect"), Qt::LeftButton);
-}
 
 // Opens a page of the separation panel, with the "Add menu..." panel that
 // holds it when the window has one.
@@ -101,7 +86,7 @@ void LogRulesWindowTest::receptionGoesOnWhileANoticeIsOpen() {
   ShowPage(rig, SeparationPanel::kEventAlert);
   QTest::mouseClick(rig.Find<QCheckBox>("ChAexpStr"), Qt::LeftButton);
   Retype(rig.Find<QLineEdit>("EdtAExpStr"), "ALARM");
-  ConnectTo(rig, pty.SlavePath());
+  ConnectTo(rig.window, pty.SlavePath());
 
   RaiseAlarm(rig, pty, 1);
   TFormEvent* notice = rig.Notice();
@@ -138,7 +123,7 @@ void LogRulesWindowTest::noticeAnswersDecideTheNextNotices() {
   auto* alertBox = rig.Find<QCheckBox>("ChAexpStr");
   QTest::mouseClick(alertBox, Qt::LeftButton);
   Retype(rig.Find<QLineEdit>("EdtAExpStr"), "ALARM");
-  ConnectTo(rig, pty.SlavePath());
+  ConnectTo(rig.window, pty.SlavePath());
   TFormEvent* notice = rig.Notice();
 
   // A notice left alone for 30 s ends and stops the next ones of its kind.
@@ -218,7 +203,7 @@ void LogRulesWindowTest::filterRowAndStatisticsFollowTheCore() {
   QTest::mouseClick(rig.Find<QCheckBox>("AScroll"), Qt::LeftButton);
   QVERIFY(rig.terminal.rules().settings().global.skipRepeats);
 
-  ConnectTo(rig, pty.SlavePath());
+  ConnectTo(rig.window, pty.SlavePath());
   pty.Write("OK OK\rERR\rERR\rEND\r");
   QTRY_VERIFY_WITH_TIMEOUT(LogHasLine(rig.terminal.log().Live(), "END"), 5000);
   QVERIFY(!LogHasLine(rig.terminal.log().Live(), "OK"));

@@ -31,33 +31,16 @@
 #include "ui/macro_tools.h"
 #include "ui/main_window.h"
 #include "ui/set_selector.h"
+#include "window_rig.h"
 
 namespace {
 
 enum Tab { kMacrosTab = 0, kEditTab = 1, kHotKeysTab = 2 };
 
-// One run of the program on a settings folder, started the way the program
-// starts.
-struct Run {
-  lorvex::SystemClock clock;
-  lorvex::RecordingPrompt prompt;
-  lorvex::MainTerminal terminal{clock, prompt};
-  lorvex::SettingsSession session;
-  std::unique_ptr<TForm1> window;
-
-  explicit Run(const std::string& folder) : session(folder, terminal) {
-    session.StartUp();
-    window = std::make_unique<TForm1>(terminal);
-    window->SetSettingsSession(&session);
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.get())) qWarning("the window did not become active");
-  }
-  template <typename T = QWidget>
-  T* Find(const QString& name) {
-    T* w = window->findChild<T*>(name);
-    if (w == nullptr) qWarning("no control %s", qPrintable(name));
-    return w;
+// One run of the program on a settings folder, with the window active.
+struct Run : lorvex::uitest::StartedProgram {
+  explicit Run(const std::string& folder) : StartedProgram(folder) {
+    lorvex::uitest::ActivateWindow(*window);
   }
   QPushButton* Button(const QString& name) { return Find<QPushButton>(name); }
   // Other windows have controls of the same names: the macro panel's own.
@@ -89,21 +72,8 @@ struct Run {
   }
 };
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-// What the device received, once count bytes have arrived or a second has
-// passed (the window keeps running meanwhile).
-std::vector<uint8_t> DeviceReads(lorvex::test::PtyPair& pty, std::size_t count) {
-  std::vector<uint8_t> got;
-  QElapsedTimer since;
-  since.start();
-  while (got.size() < count && since.elapsed() < 5000) {
-    QTest::qWait(2);
-    const std::vector<uint8_t> more = pty.Read(count - got.size(), std::chrono::milliseconds(20));
-    got.insert(got.end(), more.begin(), more.end());
-  }
-  return got;
-}
+using lorvex::uitest::Bytes;
+using lorvex::uitest::DeviceReads;
 
 // Nothing more arrives at the device within a short while.
 bool DeviceGetsNothing(lorvex::test::PtyPair& pty) {

@@ -27,36 +27,17 @@
 #include "ui/log_view.h"
 #include "ui/main_window.h"
 #include "ui/up_down_buttons.h"
+#include "window_rig.h"
 
 namespace {
 
-// The window over a core that answers every message by itself.
-struct Rig {
-  lorvex::SystemClock clock;
-  lorvex::RecordingPrompt prompt;
-  lorvex::MainTerminal terminal{clock, prompt};
-  TForm1 window{terminal};
+using lorvex::uitest::ConnectTo;
+using lorvex::uitest::LogHasLine;
 
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    return window.findChild<T*>(name);
-  }
+// The window over a core that answers every message by itself.
+struct Rig : lorvex::uitest::WindowRig<lorvex::SystemClock> {
   QString StatusText() { return Find<QLabel>("StaticText3")->text(); }
 };
-
-bool LogHasLineContaining(const lorvex::LogStore& store, std::string_view part) {
-  for (std::size_t i = 0; i < store.LineCount(); ++i) {
-    if (store.Line(i).find(part) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
-void ConnectTo(Rig& rig, const std::string& path) {
-  auto* comPort = rig.Find<QComboBox>("ComPort");
-  comPort->lineEdit()->clear();
-  QTest::keyClicks(comPort->lineEdit(), QString::fromStdString(path));
-  QTest::mouseClick(rig.Find<QPushButton>("BTConnect"), Qt::LeftButton);
-}
 
 }  // namespace
 
@@ -166,7 +147,7 @@ void MainWindowTest::connectReceiveAndPauseOnAPty() {
   Rig rig;
   rig.window.show();
 
-  ConnectTo(rig, pty.SlavePath());
+  ConnectTo(rig.window, pty.SlavePath());
   QCOMPARE(rig.Find<QPushButton>("BTConnect")->text(), QString("Disconnect"));
   QVERIFY(rig.Find<QPlainTextEdit>("EventLog")->toPlainText().contains("Port open OK "));
   QVERIFY(!rig.Find("ComPort")->isEnabled());
@@ -174,7 +155,7 @@ void MainWindowTest::connectReceiveAndPauseOnAPty() {
   pty.Write("hello\r\n");
   QTRY_VERIFY_WITH_TIMEOUT(rig.StatusText().contains(" R:7 "), 5000);
   QCOMPARE(rig.terminal.fifo().ReceivedHistogram('l'), uint32_t{2});
-  QTRY_VERIFY_WITH_TIMEOUT(LogHasLineContaining(rig.terminal.log().Live(), "hello"), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(LogHasLine(rig.terminal.log().Live(), "hello"), 5000);
   QTRY_VERIFY(rig.Find<QLabel>("ctxt1")->text().toInt() > 0);
 
   // Pause: the snapshot view takes the main log's place; lines keep arriving
@@ -185,7 +166,7 @@ void MainWindowTest::connectReceiveAndPauseOnAPty() {
   QVERIFY(rig.Find("SecondWindow")->isVisible());
   QVERIFY(rig.Find<LogView>("SecondWindow")->AllText().endsWith(">>>>>>>>>> STOP <<<<<<<<<<"));
   pty.Write("world\r\n");
-  QTRY_VERIFY_WITH_TIMEOUT(LogHasLineContaining(rig.terminal.log().Live(), "world"), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(LogHasLine(rig.terminal.log().Live(), "world"), 5000);
   QVERIFY(!rig.Find<LogView>("SecondWindow")->AllText().contains("world"));
   QTest::mouseClick(rig.Find<QPushButton>("sendAnsBTStartStop"), Qt::LeftButton);
   QVERIFY(rig.Find("CMainWindow")->isVisible());
@@ -204,7 +185,7 @@ void MainWindowTest::floodOfShortLinesKeepsTheWindowResponsive() {
   ::fcntl(pty.MasterFd(), F_SETFL, ::fcntl(pty.MasterFd(), F_GETFL) | O_NONBLOCK);
   Rig rig;
   rig.window.show();
-  ConnectTo(rig, pty.SlavePath());
+  ConnectTo(rig.window, pty.SlavePath());
   QCOMPARE(rig.Find<QPushButton>("BTConnect")->text(), QString("Disconnect"));
 
   std::atomic<bool> stop{false};

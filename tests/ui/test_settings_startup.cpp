@@ -26,28 +26,12 @@
 #include "ui/settings_window.h"
 #include "ui/tool_menu.h"
 #include "ui/window_position.h"
+#include "window_rig.h"
 
 namespace {
 
-// One run of the program on a settings folder, started the way the program
-// starts: the files are read before the window is built.
-struct Run {
-  lorvex::SystemClock clock;
-  lorvex::RecordingPrompt prompt;
-  lorvex::MainTerminal terminal{clock, prompt};
-  lorvex::SettingsSession session;
-  std::unique_ptr<TForm1> window;
-
-  explicit Run(const std::string& folder) : session(folder, terminal) {
-    session.StartUp();
-    window = std::make_unique<TForm1>(terminal);
-    window->SetSettingsSession(&session);
-    window->show();
-  }
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    return window->findChild<T*>(name);
-  }
+struct Run : lorvex::uitest::StartedProgram {
+  using StartedProgram::StartedProgram;
   void OpenMenu() {
     if (!window->CommandSide()->Menu()->IsOpen()) {
       QTest::mouseClick(Find<QPushButton>("BtAddFunctions"), Qt::LeftButton);
