@@ -10,40 +10,16 @@
 
 #include "core/clock.h"
 #include "receive/receive_pump.h"
+#include "support/receive_path.h"
 
 namespace lorvex {
 namespace {
 
-struct ReceivePath {
-  ReceivePath() {
+struct BenchPath : test::ReceivePath {
+  BenchPath() {
     display.prefix = {true, true, true, true};
     pump.SetPortName("ttyUSB0");
-    ReceivePumpOptions options;
-    options.tickBudget = std::chrono::microseconds(0);
-    pump.SetOptions(options);
   }
-
-  void Fill(const std::vector<uint8_t>& bytes) {
-    fifo.WriteRingBuf(bytes.data(), bytes.size(), clock.Now());
-    report.bytes += static_cast<uint32_t>(bytes.size());
-    report.lastReadTime = clock.Now();
-  }
-
-  void Tick() {
-    pump.RxTimerTimer(report, true);
-    report = {};
-  }
-
-  ManualClock clock;
-  ReceiveFifo fifo;
-  TrafficCounters counters;
-  DisplayTables tables;
-  SeparationSettings separation;
-  DisplaySettings display;
-  LogWindowSettings window;
-  MainLog log{window};
-  ReceivePump pump{{fifo, counters, tables, separation, display, window, log, clock}};
-  DriverReadReport report;
 };
 
 // Text lines of packetSize bytes ending in CR LF, cut by the ASCII line ends.
@@ -56,13 +32,13 @@ void BM_TextPackets(benchmark::State& state) {
     read.push_back(0x0D);
     read.push_back(0x0A);
   }
-  ReceivePath path;
+  BenchPath path;
   for (auto _ : state) {
     state.PauseTiming();
     path.log.ClearLogs();  // the size auto-clean keeps the log bounded as well
-    path.Fill(read);
+    path.Arrive(read);
     state.ResumeTiming();
-    path.Tick();
+    path.PumpTick();
   }
   if (path.fifo.Count() != 0) state.SkipWithError("FIFO not drained");
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kPacketsPerRead));
@@ -75,16 +51,16 @@ void BM_HexPackets16(benchmark::State& state) {
   constexpr std::size_t kPacketsPerRead = 4096;
   std::vector<uint8_t> read(kPacketsPerRead * 16);
   for (std::size_t i = 0; i < read.size(); ++i) read[i] = static_cast<uint8_t>(i * 7);
-  ReceivePath path;
+  BenchPath path;
   path.display.readMode = ReadMode::kHex;
   path.separation.byteCountOn = true;
   path.separation.byteCount = 16;
   for (auto _ : state) {
     state.PauseTiming();
     path.log.ClearLogs();
-    path.Fill(read);
+    path.Arrive(read);
     state.ResumeTiming();
-    path.Tick();
+    path.PumpTick();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kPacketsPerRead));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(read.size()));
@@ -95,7 +71,7 @@ BENCHMARK(BM_HexPackets16)->Unit(benchmark::kMillisecond);
 void BM_HexBulk64K(benchmark::State& state) {
   std::vector<uint8_t> read(64 * 1024);
   for (std::size_t i = 0; i < read.size(); ++i) read[i] = static_cast<uint8_t>(i * 13 + 5);
-  ReceivePath path;
+  BenchPath path;
   path.display.readMode = ReadMode::kHex;
   path.separation.lineEnd0D = path.separation.lineEnd0A = false;
   path.separation.lineEnd00 = path.separation.lineEnd0D0A = false;
@@ -104,11 +80,11 @@ void BM_HexBulk64K(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     path.log.ClearLogs();
-    path.Fill(read);
+    path.Arrive(read);
     state.ResumeTiming();
-    path.Tick();                  // takes the 64 KiB
+    path.PumpTick();                  // takes the 64 KiB
     path.clock.AdvanceMillis(11);
-    path.Tick();                  // the pause cuts and renders it
+    path.PumpTick();                  // the pause cuts and renders it
   }
   if (path.log.Live().LineCount() != 1) state.SkipWithError("expected one line");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(read.size()));

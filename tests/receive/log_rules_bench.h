@@ -13,6 +13,7 @@
 #include "receive/log_rules.h"
 #include "receive/main_log.h"
 #include "receive/receive_pump.h"
+#include "support/receive_path.h"
 
 namespace lorvex::test {
 
@@ -38,27 +39,17 @@ class RecordingPresenter : public AlertPresenter {
   const ReceivePump* pump_;
 };
 
-struct RulesBench {
+struct RulesBench : ReceivePath {
   RulesBench() {
     log.SetLineChecks(&rules);
     pump.SetConsumers(&consumers);
-    ReceivePumpOptions options;
-    options.tickBudget = std::chrono::microseconds(0);
-    pump.SetOptions(options);
     // Lines end at $0A only, so a test decides exactly where packets end.
     separation.pauseOn = false;
     separation.lineEnd0D = separation.lineEnd00 = separation.lineEnd0D0A = false;
   }
 
-  void Arrive(std::string_view bytes) {
-    fifo.WriteRingBuf(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), clock.Now());
-    report.bytes += static_cast<uint32_t>(bytes.size());
-    report.lastReadTime = clock.Now();
-  }
-
   void Tick(bool portOpen = true) {
-    pump.RxTimerTimer(report, portOpen);
-    report = {};
+    PumpTick(portOpen);
     rules.AfterReceiveTick();
     clock.AdvanceMillis(1);
   }
@@ -89,19 +80,9 @@ struct RulesBench {
   LogRuleSetSettings& set() { return rules.settings().set; }
   LogRuleGlobalSettings& global() { return rules.settings().global; }
 
-  ManualClock clock{EncodeTimeStamp(2026, 12, 15, 14, 3, 7, 52)};
-  ReceiveFifo fifo;
-  TrafficCounters counters;
-  DisplayTables tables;
-  SeparationSettings separation;
-  DisplaySettings display;
-  LogWindowSettings window;
-  MainLog log{window};
   EventLog events;
   LogRules rules{{log, events, clock, display, fifo}};
   LogRulesConsumers consumers{rules};
-  ReceivePump pump{{fifo, counters, tables, separation, display, window, log, clock}};
-  DriverReadReport report;
 };
 
 }  // namespace lorvex::test

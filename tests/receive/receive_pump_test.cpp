@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "support/receive_path.h"
 
 namespace lorvex {
 namespace {
@@ -79,12 +80,10 @@ class MemoRecorder : public LogLineChecks {
 // The pump with its shared state; the test plays the reader thread by writing
 // the FIFO and handing the pump the matching read report. Each tick advances
 // the clock by 1 ms, as the 1 ms receive timer would.
-struct PumpBench {
+struct PumpBench : test::ReceivePath {
   PumpBench() {
     separation.pauseOn = false;
     pump.SetConsumers(&consumers);
-    options.tickBudget = std::chrono::microseconds(0);
-    pump.SetOptions(options);
   }
 
   void SetMaxPasses(int32_t passes) {
@@ -92,15 +91,8 @@ struct PumpBench {
     pump.SetOptions(options);
   }
 
-  void Arrive(const Bytes& bytes) {
-    fifo.WriteRingBuf(bytes.data(), bytes.size(), clock.Now());
-    report.bytes += static_cast<uint32_t>(bytes.size());
-    report.lastReadTime = clock.Now();
-  }
-
   void Tick(bool portOpen = true) {
-    pump.RxTimerTimer(report, portOpen);
-    report = {};
+    PumpTick(portOpen);
     clock.AdvanceMillis(1);
     ++tick;
   }
@@ -109,19 +101,8 @@ struct PumpBench {
     for (int i = 0; i < n; ++i) Tick();
   }
 
-  ManualClock clock{EncodeTimeStamp(2026, 12, 15, 14, 3, 7, 52)};
-  ReceiveFifo fifo;
-  TrafficCounters counters;
-  DisplayTables tables;
-  SeparationSettings separation;
-  DisplaySettings display;
-  LogWindowSettings window;
-  MainLog log{window};
-  ReceivePumpOptions options;
-  ReceivePump pump{{fifo, counters, tables, separation, display, window, log, clock}};
   int tick = 0;
   RecordingConsumers consumers{tick};
-  DriverReadReport report;
 };
 
 void AllRulesOff(SeparationSettings& s) {
