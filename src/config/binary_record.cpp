@@ -44,6 +44,13 @@ void PutI32(std::span<uint8_t> rec, std::size_t offset, int32_t value) {
   PutU32(rec, offset, static_cast<uint32_t>(value));
 }
 
+void PutI64(std::span<uint8_t> rec, std::size_t offset, int64_t value) {
+  if (!Fits(rec.size(), offset, 8)) return;
+  const auto bits = static_cast<uint64_t>(value);
+  PutU32(rec, offset, static_cast<uint32_t>(bits & 0xFFFFFFFFu));
+  PutU32(rec, offset + 4, static_cast<uint32_t>(bits >> 32));
+}
+
 void PutString(std::span<uint8_t> rec, std::size_t offset, std::size_t capacity,
                std::string_view text) {
   const std::size_t fieldSize = StringFieldSize(capacity);
@@ -71,6 +78,13 @@ uint32_t GetU32(std::span<const uint8_t> rec, std::size_t offset) {
 
 int32_t GetI32(std::span<const uint8_t> rec, std::size_t offset) {
   return static_cast<int32_t>(GetU32(rec, offset));
+}
+
+int64_t GetI64(std::span<const uint8_t> rec, std::size_t offset) {
+  if (!Fits(rec.size(), offset, 8)) return 0;
+  const uint64_t low = GetU32(rec, offset);
+  const uint64_t high = GetU32(rec, offset + 4);
+  return static_cast<int64_t>((high << 32) | low);
 }
 
 std::string GetString(std::span<const uint8_t> rec, std::size_t offset, std::size_t capacity) {

@@ -22,6 +22,7 @@ void PutFlag(std::span<uint8_t> rec, std::size_t offset, bool on);
 void PutU16(std::span<uint8_t> rec, std::size_t offset, uint16_t value);
 void PutU32(std::span<uint8_t> rec, std::size_t offset, uint32_t value);
 void PutI32(std::span<uint8_t> rec, std::size_t offset, int32_t value);
+void PutI64(std::span<uint8_t> rec, std::size_t offset, int64_t value);
 // Writes the length byte and the text cut to the capacity; the bytes after the
 // text are written as zeros, so a record's bytes depend only on its values.
 void PutString(std::span<uint8_t> rec, std::size_t offset, std::size_t capacity,
@@ -33,6 +34,7 @@ bool GetFlag(std::span<const uint8_t> rec, std::size_t offset);
 uint16_t GetU16(std::span<const uint8_t> rec, std::size_t offset);
 uint32_t GetU32(std::span<const uint8_t> rec, std::size_t offset);
 int32_t GetI32(std::span<const uint8_t> rec, std::size_t offset);
+int64_t GetI64(std::span<const uint8_t> rec, std::size_t offset);
 // A length byte above the capacity (a damaged record) reads as the capacity.
 std::string GetString(std::span<const uint8_t> rec, std::size_t offset, std::size_t capacity);
 

@@ -23,6 +23,20 @@ TEST(BinaryRecord, IntegersAreLittleEndianAtTheirOffset) {
   EXPECT_FALSE(GetFlag(Bytes{0}, 0));
 }
 
+TEST(BinaryRecord, SixtyFourBitIntegersAreLittleEndianAndGuarded) {
+  Bytes rec(10, 0xEE);
+  PutI64(rec, 1, -99999999);  // 0xFFFFFFFFFA0A1F01
+  EXPECT_EQ(rec, (Bytes{0xEE, 0x01, 0x1F, 0x0A, 0xFA, 0xFF, 0xFF, 0xFF, 0xFF, 0xEE}));
+  EXPECT_EQ(GetI64(rec, 1), -99999999);
+  PutI64(rec, 1, 0x0102030405060708);
+  EXPECT_EQ(GetI64(rec, 1), 0x0102030405060708);
+  EXPECT_EQ(rec[1], 0x08);
+  EXPECT_EQ(rec[8], 0x01);
+  PutI64(rec, 3, -1);  // would reach past the end: nothing written
+  EXPECT_EQ(rec[3], 0x06);
+  EXPECT_EQ(GetI64(rec, 3), 0);
+}
+
 TEST(BinaryRecord, StringsAreCutAndPaddedWithZeros) {
   Bytes rec(6, 0xEE);
   PutString(rec, 1, 3, "\xC0" "bcdef");  // an 8-bit code page byte stays as it is
