@@ -1,0 +1,120 @@
+#pragma once
+// The emulator window's edits, named after its actions: the current list's
+// name, request rows, the selected request's answers, the delays, clearing
+// with its one-step undo ("Cancel action "), the list, answer and template
+// clipboards, the template boxes and the ".ecfg" files. Row numbers i and j
+// count from 1; numbers outside 1..16 (templates 1..5, replacements 1..10)
+// are ignored.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/error.h"
+#include "emulator/answer_emulator.h"
+#include "emulator/list_editing.h"
+
+namespace lorvex {
+
+class EmulatorEditor {
+ public:
+  explicit EmulatorEditor(AnswerEmulator& emulator) : emulator_(emulator) {}
+
+  // --- The list name ---------------------------------------------------------
+  EditOutcome ListNameEdit(std::string_view name);
+
+  // --- Request rows ----------------------------------------------------------
+  // The text request i's edit shows in its mode.
+  std::string RequestText(int i) const;
+  EditOutcome RequestEdit(int i, std::string_view text);
+  // "A" / "H" of the row: the mode; the bytes stay, the shown text follows.
+  void RequestModeClick(int i, bool hex);
+  void RequestUsedClick(int i, bool used);
+  // "Display in ASCII mode " / "Display in HEX mode".
+  void AllRequestModesClick(bool hex);
+  // The box left of the rows: all used, then all not used, alternately.
+  void AllRequestsUsedClick();
+  bool AllRequestsUsedBox() const { return allUsedBox_; }
+
+  // --- Answers of the selected request ---------------------------------------
+  EditOutcome AnswerEdit(int j, std::string_view text);
+  EditOutcome TailEdit(int j, std::string_view tail);
+  // A file chosen after a double click: "[sendfile:]" + path; refused
+  // (kSendFileTooLongText) at 255 characters or more.
+  EditOutcome AnswerFileChosen(int j, std::string_view path);
+  void AnswerModeClick(int j, bool hex);
+  void AnswerEnabledClick(int j, bool enabled);
+  // "Send in ASCII mode " / "Send in HEX mode".
+  void AllAnswerModesClick(bool hex);
+  // The box above the answers: all enabled, then none, alternately.
+  void AllAnswersEnabledClick();
+  bool AllAnswersEnabledBox() const { return allEnabledBox_; }
+
+  // --- "Delay, ms" -----------------------------------------------------------
+  EditOutcome DelayMinEdit(int32_t ms);
+  EditOutcome DelayMaxEdit(int32_t ms);
+  void DelayMinUpClick();
+  void DelayMinDownClick();
+  void DelayMaxUpClick();
+  void DelayMaxDownClick();
+  void ZeroDelayClick();  // "0"
+
+  // --- Clearing and clipboards -----------------------------------------------
+  // Each change of the whole list first keeps the list as the backup.
+  void ClearListClick();
+  void ClearUnusedRequestsClick();   // "Clear no use cmd"
+  void ClearDisabledAnswersClick();  // "Clear no use ans"
+  bool CancelActionEnabled() const { return cancelEnabled_; }
+  // "Cancel action ": restores the backup when the current list is the list
+  // it came from; disabled afterwards either way.
+  void CancelActionClick();
+  void CopyListClick();    // "Copy list "
+  void InsertListClick();  // "Insert/replace list "; nothing before a copy
+  bool ListClipboardFilled() const { return listClipboard_ != nullptr; }
+  void CopyAnswersClick();   // "Copy ans list"
+  void PasteAnswersClick();  // "Paste ans list"; nothing before a copy
+  bool AnswerClipboardFilled() const { return answerClipboard_ != nullptr; }
+
+  // --- Templates of the current list (t 1..5, k 1..10) -----------------------
+  // Texts up to 255 characters; every change is stored at once.
+  EditOutcome TemplateEdit(int t, std::string_view text);
+  void TemplateOnClick(int t, bool on);
+  EditOutcome ReplacementEdit(int t, int k, std::string_view text);
+  void ReplacementOnClick(int t, int k, bool on);
+  void TemplateFlagsOffClick();  // "CLR Flags"
+  void TemplateFlagsSetClick();  // "SET Flags"
+  void ClearTemplatesClick();    // "Clear List"
+  void CopyTemplatesClick();     // "Copy List"
+  void PasteTemplatesClick();    // "Paste List"; nothing before a copy
+
+  // --- Files -----------------------------------------------------------------
+  // "Load cfg...": up to 20 lists from the file into lists 1, 2, ...; list 1
+  // is shown afterwards.
+  Error LoadConfigFile(const std::string& path);
+  // "Save cfg as...": all 20 lists; savedAs is the name with ".ecfg".
+  Error SaveConfigFile(std::string_view chosen, std::string& savedAs) const;
+
+ private:
+  using AnswerRow = std::array<EmulatorAnswer, kEmulatorAnswerCount>;
+
+  void KeepBackup();
+  EmulatorRequest* RequestAt(int i);
+  EmulatorAnswer* AnswerAt(int j);
+  AnswerTemplate* TemplateAt(int t);
+  TemplateReplacement* ReplacementAt(int t, int k);
+
+  AnswerEmulator& emulator_;
+  std::unique_ptr<EmulatorList> backup_;
+  int backupList_ = 0;
+  bool cancelEnabled_ = false;
+  std::unique_ptr<EmulatorList> listClipboard_;
+  std::unique_ptr<AnswerRow> answerClipboard_;
+  std::optional<ListTemplates> templateClipboard_;
+  bool allUsedBox_ = false;
+  bool allEnabledBox_ = false;
+};
+
+}  // namespace lorvex

@@ -1,0 +1,138 @@
+#include "emulator/emulator_files.h"
+
+#include <memory>
+
+#include "config/safe_file.h"
+
+namespace lorvex {
+namespace {
+
+// A record buffer on the heap: the records are far larger than a stack frame
+// should be.
+template <std::size_t N>
+std::unique_ptr<std::array<uint8_t, N>> RecordBuffer() {
+  return std::make_unique<std::array<uint8_t, N>>();
+}
+
+}  // namespace
+
+Error ReadEmulatorListsFile(const std::string& path, std::span<EmulatorList> lists,
+                            std::size_t& recordsRead) {
+  recordsRead = 0;
+  RecordFileReader reader;
+  if (Error e = reader.Open(path)) return e;
+  auto rec = RecordBuffer<EmulatorList::kRecordSize>();
+  for (EmulatorList& list : lists) {
+    bool complete = false;
+    if (Error e = reader.ReadRecord(*rec, complete)) return e;
+    if (!complete) break;
+    DecodeEmulatorList(*rec, list);
+    ++recordsRead;
+  }
+  return Error::None();
+}
+
+Error WriteEmulatorListsFile(const std::string& path, std::span<const EmulatorList> lists) {
+  SafeFileWriter writer(path);
+  if (Error e = writer.Open()) return e;
+  auto rec = RecordBuffer<EmulatorList::kRecordSize>();
+  for (const EmulatorList& list : lists) {
+    EncodeEmulatorList(list, *rec);
+    if (Error e = writer.Write(*rec)) return e;
+  }
+  return writer.Commit();
+}
+
+Error ReadTemplatesFile(const std::string& path, TemplateStore& store, bool& complete) {
+  complete = false;
+  RecordFileReader reader;
+  if (Error e = reader.Open(path)) return e;
+  auto rec = RecordBuffer<TemplateStore::kRecordSize>();
+  if (Error e = reader.ReadRecord(*rec, complete)) return e;
+  if (complete) DecodeTemplateStore(*rec, store);
+  return Error::None();
+}
+
+Error WriteTemplatesFile(const std::string& path, const TemplateStore& store) {
+  auto rec = RecordBuffer<TemplateStore::kRecordSize>();
+  EncodeTemplateStore(store, *rec);
+  return WriteFileWhole(path, *rec);
+}
+
+std::string EmulatorListFilePath(std::string_view chosen) {
+  std::string path(chosen);
+  if (path.find(kEmulatorListFileExtension) == std::string::npos)
+    path += kEmulatorListFileExtension;
+  return path;
+}
+
+std::string EmulatorFiles::PathOf(std::string_view name) const {
+  if (folder_.empty()) return std::string(name);
+  std::string path = folder_;
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+EmulatorFilesReport EmulatorFiles::Load(std::string folder, std::span<EmulatorList> lists,
+                                        TemplateStore& store) {
+  folder_ = std::move(folder);
+  loaded_ = true;
+  EmulatorFilesReport report;
+  LoadLists(lists, report);
+  LoadTemplates(store, report);
+  return report;
+}
+
+void EmulatorFiles::LoadLists(std::span<EmulatorList> lists, EmulatorFilesReport& report) const {
+  const std::string path = PathOf(kEmulatorListsFileName);
+  bool keptAside = true;
+  if (FileExistsForLoading(path)) {
+    std::size_t read = 0;
+    if (Error e = ReadEmulatorListsFile(path, lists, read)) report.errors.push_back(std::move(e));
+    if (read == lists.size()) return;
+    keptAside = KeepAside(kEmulatorListsFileName, report);
+  }
+  report.listsCreated = true;
+  for (std::size_t n = 0; n < lists.size(); ++n) SetDefaultList(lists[n], static_cast<int>(n) + 1);
+  if (!keptAside) return;  // never written over a file that could not be kept
+  if (Error e = WriteEmulatorListsFile(path, lists)) report.errors.push_back(std::move(e));
+}
+
+void EmulatorFiles::LoadTemplates(TemplateStore& store, EmulatorFilesReport& report) const {
+  const std::string path = PathOf(kEmulatorTemplatesFileName);
+  bool keptAside = true;
+  if (FileExistsForLoading(path)) {
+    bool complete = false;
+    if (Error e = ReadTemplatesFile(path, store, complete)) report.errors.push_back(std::move(e));
+    if (complete) return;
+    keptAside = KeepAside(kEmulatorTemplatesFileName, report);
+  }
+  report.templatesCreated = true;
+  store = TemplateStore{};
+  if (!keptAside) return;
+  if (Error e = WriteTemplatesFile(path, store)) report.errors.push_back(std::move(e));
+}
+
+bool EmulatorFiles::KeepAside(std::string_view name, EmulatorFilesReport& report) const {
+  std::string keptAs;
+  if (Error e = KeepUnreadableFile(PathOf(name), keptAs)) {
+    report.errors.push_back(std::move(e));
+    return false;
+  }
+  const auto slash = keptAs.find_last_of('/');
+  const std::string keptName = slash == std::string::npos ? keptAs : keptAs.substr(slash + 1);
+  report.events.push_back("Settings file " + std::string(name) +
+                          " could not be read, defaults are used; the file was kept as " + keptName);
+  return true;
+}
+
+Error EmulatorFiles::Save(std::span<const EmulatorList> lists, const TemplateStore& store) const {
+  if (!loaded_) return Error::None();
+  Error first = WriteEmulatorListsFile(PathOf(kEmulatorListsFileName), lists);
+  Error templates = WriteTemplatesFile(PathOf(kEmulatorTemplatesFileName), store);
+  if (!first) first = std::move(templates);
+  return first;
+}
+
+}  // namespace lorvex
