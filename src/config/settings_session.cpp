@@ -2,6 +2,7 @@
 
 #include "config/legacy_settings.h"
 #include "config/set_apply.h"
+#include "emulator/emulator_settings.h"
 
 namespace lorvex {
 
@@ -32,6 +33,10 @@ LoadReport SettingsSession::StartUp() {
   }
   for (const std::string& line : report.events) events.WriteLogEvent(line, now);
   for (const Error& e : report.errors) events.WriteLogEvent(e.message, now);
+  // The answer emulator's window reads its files when it is created.
+  const EmulatorFilesReport emulatorReport = terminal_.LoadEmulatorFiles(config_.Folder());
+  for (const std::string& line : emulatorReport.events) events.WriteLogEvent(line, now);
+  for (const Error& e : emulatorReport.errors) events.WriteLogEvent(e.message, now);
   events.WriteLogEvent("=====================================", now);
   events.WriteLogEvent("Start terminal", now);
 
@@ -53,6 +58,7 @@ void SettingsSession::ApplyGlobalSettings() {
   SendingModes& modes = terminal_.sendingModes();
   modes.periodic().LoadPeriod(g.periodMs);
   modes.CBModeSendChange(SendingModeFromNumber(SendingModeFromStored(g.sendingMode)));
+  LoadEmulatorModes(g, terminal_.emulator());
 }
 
 void SettingsSession::LoadCurrentSet() {
@@ -92,6 +98,7 @@ void SettingsSession::StoreLiveSettings() {
   const SendingModes& modes = terminal_.sendingModes();
   g.sendingMode = StoredSendingMode(modes.Mode());
   g.periodMs = modes.periodic().Period();
+  StoreEmulatorModes(terminal_.emulator(), g);
   StoreLegacyCopies(set, g);
   StoreGlobalOnlyFlags(g, eventLogWriteInFile_, port.autoConnectAtStart);
   config_.History() = terminal_.send().history().Entries();
@@ -127,9 +134,12 @@ bool SettingsSession::SetEventLogWriteInFile(bool on) {
 Error SettingsSession::Shutdown() {
   terminal_.connection().Shutdown();
   StoreLiveSettings();
-  const Error saved = config_.SaveAtExit();
+  Error saved = config_.SaveAtExit();
   EventLog& events = terminal_.events();
   if (saved) events.WriteLogEvent(saved.message, terminal_.clock().Now());
+  Error emulatorSaved = terminal_.SaveEmulatorFiles();
+  if (emulatorSaved) events.WriteLogEvent(emulatorSaved.message, terminal_.clock().Now());
+  if (!saved) saved = std::move(emulatorSaved);
   terminal_.recording().Stop();
   events.WriteLogEvent("Stop terminal", terminal_.clock().Now());
   events.WriteLogEvent("*************************************", terminal_.clock().Now());

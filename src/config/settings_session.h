@@ -24,7 +24,8 @@ class SettingsSession {
   MainTerminal& terminal() { return terminal_; }
 
   // The start-up sequence of the settings: reads or creates the files (the
-  // message "A new configuration file has been created" through the prompt),
+  // message "A new configuration file has been created" through the prompt)
+  // and the answer emulator's "CfgEmul" and "CfgReplace",
   // applies the global settings and the current set, opens the events file
   // when "Write in file" is on, writes the start events and writes "CnfgLVX"
   // back. Returns what loading found.
@@ -58,7 +59,8 @@ class SettingsSession {
   // (the box is unticked again).
   bool SetEventLogWriteInFile(bool on);
 
-  // The shutdown sequence of the settings: closes the port, saves the files,
+  // The shutdown sequence of the settings: closes the port, saves the files
+  // (the emulator's last, once the global settings hold its modes),
   // stops the recordings, writes the stop events and closes the events file.
   // Every step runs; the first failure is returned.
   Error Shutdown();

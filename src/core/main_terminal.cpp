@@ -30,8 +30,13 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
       send_(SendPipelineParts{clock, prompt, events_, connection_, log_, tables_, display_,
                               windowSettings_, counters_, fifo_}),
       sendingModes_(SendingModesParts{clock, prompt, send_, connection_, fifo_}),
-      randomState_(static_cast<uint32_t>(WeekMillis(startTime_)) | 1u) {
+      randomState_(static_cast<uint32_t>(WeekMillis(startTime_)) | 1u),
+      emulatorRandom_(static_cast<uint32_t>(WeekMillis(startTime_))),
+      emulatorSender_(send_),
+      emulator_(AnswerEmulatorParts{clock, emulatorRandom_, emulatorSender_}),
+      emulatorEditor_(emulator_) {
   log_.SetTextLog(&textLogFanout_);
+  consumers_.SetEmulator(&emulator_);
   log_.SetLineChecks(&rules_);
   pump_.SetConsumers(&consumers_);
   SetOpenPortDialog(nullptr);
@@ -71,6 +76,16 @@ void MainTerminal::RxTimerTimer() {
   pump_.RxTimerTimer(connection_.TakeReadReport(), connection_.IsPortOpen());
   rules_.AfterReceiveTick();
   sendingModes_.TimerTick();
+  emulator_.MatchTick();
+  emulator_.SendTick();
+}
+
+EmulatorFilesReport MainTerminal::LoadEmulatorFiles(std::string folder) {
+  return emulatorFiles_.Load(std::move(folder), emulator_.Lists(), emulator_.Templates());
+}
+
+Error MainTerminal::SaveEmulatorFiles() const {
+  return emulatorFiles_.Save(emulator_.Lists(), emulator_.Templates());
 }
 
 HousekeepingView MainTerminal::CustomFunctionsTimer() {

@@ -13,8 +13,13 @@
 #include "core/event_log.h"
 #include "core/main_port_connection.h"
 #include "core/prompt.h"
+#include "core/random_source.h"
 #include "core/terminal_consumers.h"
 #include "core/traffic_counters.h"
+#include "emulator/answer_emulator.h"
+#include "emulator/answer_sender.h"
+#include "emulator/emulator_editor.h"
+#include "emulator/emulator_files.h"
 #include "logfiles/event_file.h"
 #include "logfiles/log_recording.h"
 #include "receive/display_settings.h"
@@ -74,13 +79,23 @@ class MainTerminal {
   SendingModes& sendingModes() { return sendingModes_; }
   LogRecording& recording() { return recording_; }
   EventsFile& eventsFile() { return eventsFile_; }
+  // The answer emulator, the window's edits of its lists, and its files
+  // "CfgEmul" and "CfgReplace" in the settings folder.
+  AnswerEmulator& emulator() { return emulator_; }
+  EmulatorEditor& emulatorEditor() { return emulatorEditor_; }
+  // Start-up: reads or creates the emulator's files in folder.
+  EmulatorFilesReport LoadEmulatorFiles(std::string folder);
+  // Exit: writes them into the folder they were loaded from (nothing when
+  // they never were).
+  Error SaveEmulatorFiles() const;
   TimeStamp StartTime() const { return startTime_; }
 
   // Also hands every main-log line to listener (null detaches it).
   void SetLogLineListener(TextLogSink* listener) { textLogFanout_.SetListener(listener); }
 
   // --- Timer ticks ---------------------------------------------------------
-  // RxTimer, 1 ms: collects the reader's report and runs the receive pump.
+  // RxTimer, 1 ms: collects the reader's report, runs the receive pump and
+  // the answer emulator's matching and sending.
   void RxTimerTimer();
   // CustomFunctions, 100 ms.
   HousekeepingView CustomFunctionsTimer();
@@ -138,6 +153,11 @@ class MainTerminal {
   SendPipeline send_;
   SendingModes sendingModes_;
   uint32_t randomState_;
+  MersenneRandomSource emulatorRandom_;
+  PipelineAnswerSender emulatorSender_;
+  AnswerEmulator emulator_;
+  EmulatorEditor emulatorEditor_;
+  EmulatorFiles emulatorFiles_;
 };
 
 }  // namespace lorvex

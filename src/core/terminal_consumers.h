@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "emulator/answer_emulator.h"
 #include "logfiles/log_recording.h"
 #include "receive/log_rules.h"
 #include "receive/main_log.h"
@@ -18,6 +19,16 @@ class TerminalConsumers final : public LogRulesConsumers {
  public:
   TerminalConsumers(LogRules& rules, LogRecording& recording)
       : LogRulesConsumers(rules), recording_(recording) {}
+  // Hand-offs 1 and 6, the answer emulator: a check of its switch while its
+  // packet input is off.
+  void SetEmulator(AnswerEmulator* emulator) { emulator_ = emulator; }
+  void EmulatorRawPacket(const uint8_t* bytes, std::size_t n) override {
+    if (emulator_ != nullptr && emulator_->PacketInputOn()) emulator_->PacketReceived(bytes, n);
+  }
+  void EmulatorTextPacket(std::string_view prefix, std::string_view text, ReadMode mode) override {
+    if (emulator_ != nullptr && emulator_->PacketInputOn())
+      emulator_->PacketTextReceived(prefix, text, mode);
+  }
   void BinaryLogPacket(const uint8_t* bytes, std::size_t n) override {
     recording_.WriteReceived(bytes, n);
   }
@@ -29,6 +40,7 @@ class TerminalConsumers final : public LogRulesConsumers {
 
  private:
   LogRecording& recording_;
+  AnswerEmulator* emulator_ = nullptr;
   std::function<void()> afterAnswer_;
 };
 
