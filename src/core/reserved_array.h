@@ -5,23 +5,30 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 
 namespace lorvex {
+
+// Large pages suit arrays that are filled front to back (a ring of bytes);
+// small pages suit arrays of slots of which each use touches only the start,
+// where a large page would make a few bytes cost two megabytes.
+enum class ReservedPages : uint8_t { kLarge, kSmall };
 
 template <typename T>
 class ReservedArray {
   static_assert(std::is_trivially_copyable_v<T>, "reserved arrays hold plain values");
 
  public:
-  explicit ReservedArray(std::size_t count) : count_(count) {
+  explicit ReservedArray(std::size_t count, ReservedPages pages = ReservedPages::kLarge)
+      : count_(count) {
     void* p = mmap(nullptr, Bytes(), PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     // Large pages, where the kernel allows them, make the first pass over a big
     // ring fault a few hundred times instead of tens of thousands.
-    madvise(p, Bytes(), MADV_HUGEPAGE);
+    madvise(p, Bytes(), pages == ReservedPages::kLarge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
     data_ = static_cast<T*>(p);
   }
   ~ReservedArray() { munmap(data_, Bytes()); }

@@ -71,7 +71,11 @@ std::string_view AnswerEmulator::IncomingModeText() const {
   return "ASCII";
 }
 
-bool AnswerEmulator::IncomingModeLime() const { return NowMs() < indicationUntilMs_; }
+// Bounded on both sides, so a clock put back does not keep the field lime.
+bool AnswerEmulator::IncomingModeLime() const {
+  const int64_t left = indicationUntilMs_ - NowMs();
+  return left > 0 && left <= kIndicationMs;
+}
 
 void AnswerEmulator::StartStopClick() {
   running_ = !running_;

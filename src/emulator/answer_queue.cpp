@@ -35,7 +35,11 @@ QueuedAnswer AnswerQueue::Head() const {
 }
 
 bool AnswerQueue::HeadDue(int64_t nowMs) const {
-  return !texts_.Empty() && nowMs - headDueSince_ >= details_[texts_.HeadIndex()].delayMs;
+  if (texts_.Empty()) return false;
+  // The clock is local time: when it was put back (the end of summer time)
+  // the entry goes now rather than an hour late.
+  const int64_t waited = nowMs - headDueSince_;
+  return waited < 0 || waited >= details_[texts_.HeadIndex()].delayMs;
 }
 
 void AnswerQueue::PopHead(int64_t nowMs) {

@@ -38,7 +38,8 @@ class AnswerQueue {
   std::size_t Count() const { return texts_.Count(); }
   // Only while not Empty().
   QueuedAnswer Head() const;
-  // True when an entry waits and its delay has passed since it became due.
+  // True when an entry waits and its delay has passed since it became due,
+  // or the clock has gone back since.
   bool HeadDue(int64_t nowMs) const;
   // The head has been sent; the next entry becomes due at nowMs.
   void PopHead(int64_t nowMs);

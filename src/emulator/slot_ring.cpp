@@ -5,7 +5,9 @@
 namespace lorvex {
 
 SlotRing::SlotRing(std::size_t slotCount, std::size_t slotBytes)
-    : slotBytes_(slotBytes), bytes_(slotCount * slotBytes), lengths_(slotCount, 0) {}
+    : slotBytes_(slotBytes),
+      bytes_(slotCount * slotBytes, ReservedPages::kSmall),
+      lengths_(slotCount, 0) {}
 
 std::size_t SlotRing::Put(std::span<const uint8_t> bytes) {
   const std::size_t slot = write_;

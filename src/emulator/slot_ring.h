@@ -5,7 +5,8 @@
 // oldest one is overwritten and reading goes on with the next oldest, so the
 // ring always hands out the newest slotCount entries in arrival order.
 // Nothing is allocated after construction, and emptying the ring only resets
-// its indices: the pages of the slots are not touched.
+// its indices: the pages of the slots are not touched. The slots sit on small
+// pages, so a short entry costs one page, not a large one.
 
 #include <cstddef>
 #include <cstdint>

@@ -199,6 +199,20 @@ TEST_F(AnswerEmulatorTest, EachAnswerLeavesItsDelayAfterItBecameDue) {
   EXPECT_EQ(times, (std::vector<int>{1 + 101, 1 + 101 + 101}));
 }
 
+TEST_F(AnswerEmulatorTest, AClockPutBackDoesNotHoldAnAnswerOrTheIndication) {
+  Request(1, 1, "Q");
+  Answer(1, 1, 1, "A");
+  emulator.List(1).delayMinMs = emulator.List(1).delayMaxMs = 5000;
+  Start();
+  Receive("Q");
+  Tick();
+  emulator.PacketTextReceived("", "Q", ReadMode::kAscii);
+  clock.AdvanceMillis(-3'600'000);  // summer time ends
+  EXPECT_FALSE(emulator.IncomingModeLime());
+  Tick();
+  EXPECT_EQ(SentTexts(), std::vector<std::string>{"A"});
+}
+
 TEST_F(AnswerEmulatorTest, TheDelayIsDrawnBetweenMinimumAndMaximum) {
   Request(1, 1, "Q");
   Answer(1, 1, 1, "A");
