@@ -7,7 +7,8 @@ namespace lorvex {
 namespace {
 
 bool StartsWith(std::span<const uint8_t> packet, std::span<const uint8_t> request) {
-  return packet.size() >= request.size() && std::equal(request.begin(), request.end(), packet.begin());
+  return packet.size() >= request.size() &&
+         std::equal(request.begin(), request.end(), packet.begin());
 }
 
 }  // namespace
@@ -111,7 +112,8 @@ AnswerEmulator::Match AnswerEmulator::FindMatch(std::span<const uint8_t> packet)
 
 // The first matching request of the list counts; when none of its answers is
 // enabled the list has no match and the search goes on with the next list.
-AnswerEmulator::Match AnswerEmulator::FindMatchInList(int n, std::span<const uint8_t> packet) const {
+AnswerEmulator::Match AnswerEmulator::FindMatchInList(int n,
+                                                      std::span<const uint8_t> packet) const {
   const EmulatorList& list = List(n);
   for (int i = 1; i <= kEmulatorRequestCount; ++i) {
     const EmulatorRequest& request = list.Request(i);

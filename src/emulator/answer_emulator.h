@@ -86,8 +86,12 @@ class AnswerEmulator {
   // "+" of request i or a click in its edit (1..16; others are ignored).
   void SelectRequest(int i);
   // Shift and Ctrl over the marker, wrapping between 1 and 16.
-  void SelectPreviousRequest() { SelectRequest(selectedRequest_ == 1 ? kEmulatorRequestCount : selectedRequest_ - 1); }
-  void SelectNextRequest() { SelectRequest(selectedRequest_ == kEmulatorRequestCount ? 1 : selectedRequest_ + 1); }
+  void SelectPreviousRequest() {
+    SelectRequest(selectedRequest_ == 1 ? kEmulatorRequestCount : selectedRequest_ - 1);
+  }
+  void SelectNextRequest() {
+    SelectRequest(selectedRequest_ == kEmulatorRequestCount ? 1 : selectedRequest_ + 1);
+  }
 
   EmulatorWorkMode WorkMode() const { return workMode_; }
   void SetWorkMode(EmulatorWorkMode mode) { workMode_ = mode; }
@@ -139,7 +143,9 @@ class AnswerEmulator {
   std::size_t QueuedAnswers() const { return answers_.Count(); }
 
   // --- Counters --------------------------------------------------------------
-  const EmulatorCounters& Counters(int n) const { return counters_[static_cast<std::size_t>(n - 1)]; }
+  const EmulatorCounters& Counters(int n) const {
+    return counters_[static_cast<std::size_t>(n - 1)];
+  }
   // The list whose counters the window shows: the list shown, or the list
   // that matched last.
   int CountersListNumber() const { return countersList_; }

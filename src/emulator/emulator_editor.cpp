@@ -58,7 +58,9 @@ void EmulatorEditor::RequestUsedClick(int i, bool used) {
   if (EmulatorRequest* request = RequestAt(i)) request->used = used;
 }
 
-void EmulatorEditor::AllRequestModesClick(bool hex) { SetAllRequestModes(emulator_.CurrentList(), hex); }
+void EmulatorEditor::AllRequestModesClick(bool hex) {
+  SetAllRequestModes(emulator_.CurrentList(), hex);
+}
 
 void EmulatorEditor::AllRequestsUsedClick() {
   allUsedBox_ = !allUsedBox_;
@@ -88,15 +90,21 @@ void EmulatorEditor::AnswerEnabledClick(int j, bool enabled) {
   if (EmulatorAnswer* answer = AnswerAt(j)) answer->enabled = enabled;
 }
 
-void EmulatorEditor::AllAnswerModesClick(bool hex) { SetAllAnswerModes(emulator_.SelectedRequest(), hex); }
+void EmulatorEditor::AllAnswerModesClick(bool hex) {
+  SetAllAnswerModes(emulator_.SelectedRequest(), hex);
+}
 
 void EmulatorEditor::AllAnswersEnabledClick() {
   allEnabledBox_ = !allEnabledBox_;
   SetAllAnswersEnabled(emulator_.SelectedRequest(), allEnabledBox_);
 }
 
-EditOutcome EmulatorEditor::DelayMinEdit(int32_t ms) { return SetDelayMinimum(emulator_.CurrentList(), ms); }
-EditOutcome EmulatorEditor::DelayMaxEdit(int32_t ms) { return SetDelayMaximum(emulator_.CurrentList(), ms); }
+EditOutcome EmulatorEditor::DelayMinEdit(int32_t ms) {
+  return SetDelayMinimum(emulator_.CurrentList(), ms);
+}
+EditOutcome EmulatorEditor::DelayMaxEdit(int32_t ms) {
+  return SetDelayMaximum(emulator_.CurrentList(), ms);
+}
 void EmulatorEditor::DelayMinUpClick() { DelayMinimumUp(emulator_.CurrentList()); }
 void EmulatorEditor::DelayMinDownClick() { DelayMinimumDown(emulator_.CurrentList()); }
 void EmulatorEditor::DelayMaxUpClick() { DelayMaximumUp(emulator_.CurrentList()); }
@@ -172,7 +180,9 @@ void EmulatorEditor::ReplacementOnClick(int t, int k, bool on) {
 }
 
 void EmulatorEditor::TemplateFlagsOffClick() { SwitchTemplatesOff(emulator_.CurrentTemplates()); }
-void EmulatorEditor::TemplateFlagsSetClick() { SwitchTemplatesOnWhereText(emulator_.CurrentTemplates()); }
+void EmulatorEditor::TemplateFlagsSetClick() {
+  SwitchTemplatesOnWhereText(emulator_.CurrentTemplates());
+}
 void EmulatorEditor::ClearTemplatesClick() { ClearTemplates(emulator_.CurrentTemplates()); }
 void EmulatorEditor::CopyTemplatesClick() { templateClipboard_ = emulator_.CurrentTemplates(); }
 

@@ -123,7 +123,8 @@ bool EmulatorFiles::KeepAside(std::string_view name, EmulatorFilesReport& report
   const auto slash = keptAs.find_last_of('/');
   const std::string keptName = slash == std::string::npos ? keptAs : keptAs.substr(slash + 1);
   report.events.push_back("Settings file " + std::string(name) +
-                          " could not be read, defaults are used; the file was kept as " + keptName);
+                          " could not be read, defaults are used; the file was kept as " +
+                          keptName);
   return true;
 }
 

@@ -35,8 +35,8 @@ Error WriteTemplatesFile(const std::string& path, const TemplateStore& store);
 std::string EmulatorListFilePath(std::string_view chosen);
 
 struct EmulatorFilesReport {
-  bool listsCreated = false;      // "CfgEmul" missing, empty or short: defaults
-  bool templatesCreated = false;  // "CfgReplace" missing, empty or short: cleared
+  bool listsCreated = false;        // "CfgEmul" missing, empty or short: defaults
+  bool templatesCreated = false;    // "CfgReplace" missing, empty or short: cleared
   std::vector<std::string> events;  // files kept aside
   std::vector<Error> errors;
 };
@@ -51,8 +51,7 @@ class EmulatorFiles {
   // kept aside as "CfgEmul.bad". The same for "CfgReplace" with cleared
   // templates; the file written anew holds the cleared record, so the next
   // start reads it like any other.
-  EmulatorFilesReport Load(std::string folder, std::span<EmulatorList> lists,
-                           TemplateStore& store);
+  EmulatorFilesReport Load(std::string folder, std::span<EmulatorList> lists, TemplateStore& store);
   // Writes both files. Before Load nothing is written, so a run that never
   // read the files cannot replace them with defaults.
   Error Save(std::span<const EmulatorList> lists, const TemplateStore& store) const;

@@ -18,7 +18,9 @@ constexpr std::size_t kNameAt = 0;
 constexpr std::size_t RequestBytesAt(std::size_t i) { return 251 + 255 * i; }
 constexpr std::size_t kReservedAfterRequestsAt = 4331;
 constexpr std::size_t RequestLengthAt(std::size_t i) { return 4332 + 4 * i; }
-constexpr std::size_t AnswerTextAt(std::size_t i, std::size_t j) { return 4396 + 4096 * i + 256 * j; }
+constexpr std::size_t AnswerTextAt(std::size_t i, std::size_t j) {
+  return 4396 + 4096 * i + 256 * j;
+}
 constexpr std::size_t FirstReservedStringAt(std::size_t r, std::size_t j) {
   return 69932 + 4096 * r + 256 * j;
 }
@@ -31,7 +33,9 @@ constexpr std::size_t SecondReservedStringAt(std::size_t r, std::size_t j) {
 }
 constexpr std::size_t ReservedByteAt(std::size_t r, std::size_t j) { return 218718 + 16 * r + j; }
 constexpr std::size_t kReservedBeforeValuesAt = 218990;
-constexpr std::size_t ReservedValueAt(std::size_t r, std::size_t j) { return 218992 + 64 * r + 4 * j; }
+constexpr std::size_t ReservedValueAt(std::size_t r, std::size_t j) {
+  return 218992 + 64 * r + 4 * j;
+}
 constexpr std::size_t kReservedPairAt = 220080;
 constexpr std::size_t kReservedBeforeDelaysAt = 220088;
 constexpr std::size_t kDelayMinAt = 220096;
@@ -137,8 +141,8 @@ void DecodeEmulatorList(std::span<const uint8_t, EmulatorList::kRecordSize> rec,
   for (std::size_t i = 0; i < kColumnCount; ++i) {
     EmulatorRequest& request = list.requests[i];
     GetBytes(rec, RequestBytesAt(i), request.bytes);
-    request.length = std::min<uint32_t>(GetU32(rec, RequestLengthAt(i)),
-                                        EmulatorRequest::kByteCapacity);
+    request.length =
+        std::min<uint32_t>(GetU32(rec, RequestLengthAt(i)), EmulatorRequest::kByteCapacity);
     GetBytes(rec, TailAt(0, i), request.reservedTail);
     const CellFlags flags = DecodeCell(rec, 0, i, request.reserve);
     request.hex = flags.hex;

@@ -24,11 +24,11 @@ inline constexpr int kEmulatorAnswerCount = 16;
 // Reserved fields the record keeps for every cell (row, column). They keep
 // what was read and are zeroed when their cell is cleared.
 struct EmulatorCellReserve {
-  static constexpr std::size_t kStringBytes = 256;  // a length byte and 255 characters
+  static constexpr std::size_t kStringBytes = 256;   // a length byte and 255 characters
   std::array<uint8_t, kStringBytes> firstString{};   // area at 69932
   std::array<uint8_t, kStringBytes> secondString{};  // area at 149086
-  uint8_t byte = 0;                                   // area at 218718
-  uint32_t value = 0;                                 // area at 218992
+  uint8_t byte = 0;                                  // area at 218718
+  uint32_t value = 0;                                // area at 218992
 
   bool operator==(const EmulatorCellReserve&) const = default;
 };
@@ -72,19 +72,21 @@ struct EmulatorList {
 
   std::string name;
   std::array<EmulatorRequest, kEmulatorRequestCount> requests;
-  uint8_t reservedAfterRequests = 0;             // at 4331
-  std::array<uint8_t, 2> reservedMarks{};        // at 149084; 0 and 1 after "Clear list"
+  uint8_t reservedAfterRequests = 0;              // at 4331
+  std::array<uint8_t, 2> reservedMarks{};         // at 149084; 0 and 1 after "Clear list"
   std::array<uint8_t, 2> reservedBeforeValues{};  // at 218990
-  std::array<uint32_t, 2> reservedPair{};        // at 220080; 0 after "Clear list"
+  std::array<uint32_t, 2> reservedPair{};         // at 220080; 0 after "Clear list"
   std::array<uint8_t, 8> reservedBeforeDelays{};  // at 220088
-  int32_t delayMinMs = 0;                        // 0..10000
-  int32_t delayMaxMs = 0;                        // 0..10000
-  std::array<uint8_t, 24> reservedEnd{};         // at 220104
+  int32_t delayMinMs = 0;                         // 0..10000
+  int32_t delayMaxMs = 0;                         // 0..10000
+  std::array<uint8_t, 24> reservedEnd{};          // at 220104
 
   // Request i / answer j of request i, both counted from 1.
   EmulatorRequest& Request(int i) { return requests[static_cast<std::size_t>(i - 1)]; }
   const EmulatorRequest& Request(int i) const { return requests[static_cast<std::size_t>(i - 1)]; }
-  EmulatorAnswer& Answer(int i, int j) { return Request(i).answers[static_cast<std::size_t>(j - 1)]; }
+  EmulatorAnswer& Answer(int i, int j) {
+    return Request(i).answers[static_cast<std::size_t>(j - 1)];
+  }
   const EmulatorAnswer& Answer(int i, int j) const {
     return Request(i).answers[static_cast<std::size_t>(j - 1)];
   }
@@ -99,9 +101,11 @@ void SetDefaultList(EmulatorList& list, int number);
 
 // Writes every field at its offset; the bytes behind a string's length are
 // zero.
-void EncodeEmulatorList(const EmulatorList& list, std::span<uint8_t, EmulatorList::kRecordSize> rec);
+void EncodeEmulatorList(const EmulatorList& list,
+                        std::span<uint8_t, EmulatorList::kRecordSize> rec);
 // Reads every field. A request length above the 255 bytes of its field reads
 // as 255; delays outside 0..10000 read as the nearest limit.
-void DecodeEmulatorList(std::span<const uint8_t, EmulatorList::kRecordSize> rec, EmulatorList& list);
+void DecodeEmulatorList(std::span<const uint8_t, EmulatorList::kRecordSize> rec,
+                        EmulatorList& list);
 
 }  // namespace lorvex

@@ -3,7 +3,8 @@
 namespace lorvex {
 
 void LoadEmulatorModes(const GlobalSettings& g, AnswerEmulator& emulator) {
-  emulator.SetWorkMode(g.emulatorWorkMode == 1 ? EmulatorWorkMode::kAuto : EmulatorWorkMode::kManual);
+  emulator.SetWorkMode(g.emulatorWorkMode == 1 ? EmulatorWorkMode::kAuto
+                                               : EmulatorWorkMode::kManual);
   emulator.SetListScope(g.emulatorUseList == 1 ? EmulatorListScope::kOnlyThisOne
                                                : EmulatorListScope::kAll);
   emulator.ShowList(EmulatorListFromStored(g.emulatorListNumber));

@@ -45,7 +45,8 @@ TemplateReplacer::PassResult TemplateReplacer::RunPass(const ListTemplates& bloc
     insert_.clear();
     AppendReplacementText(tpl.Replacement(k).text, hexMode, insert_);
     if (text_.size() - tpl.text.size() + insert_.size() > kMaxLength) return PassResult::kTooLong;
-    if (std::string_view(text_).substr(at, tpl.text.size()) != insert_) result = PassResult::kChanged;
+    if (std::string_view(text_).substr(at, tpl.text.size()) != insert_)
+      result = PassResult::kChanged;
     text_.replace(at, tpl.text.size(), insert_);
   }
   return result;

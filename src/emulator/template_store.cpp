@@ -29,7 +29,8 @@ void ForEachCell(Fn fn) {
 }
 
 uint8_t ByteCodeAt(std::string_view text, std::size_t dollar) {
-  return static_cast<uint8_t>(HexDigitValue(text[dollar + 1]) * 16 + HexDigitValue(text[dollar + 2]));
+  return static_cast<uint8_t>(HexDigitValue(text[dollar + 1]) * 16 +
+                              HexDigitValue(text[dollar + 2]));
 }
 
 }  // namespace
@@ -56,7 +57,8 @@ void DecodeTemplateStore(std::span<const uint8_t, TemplateStore::kRecordSize> re
     tpl.text = GetString(rec, TemplateTextAt(t, n), TemplateStore::kTextCapacity);
     tpl.on = GetFlag(rec, TemplateOnAt(t, n));
     for (std::size_t k = 0; k < kReplacementsPerTemplate; ++k) {
-      tpl.replacements[k].text = GetString(rec, ReplacementTextAt(n, t, k), TemplateStore::kTextCapacity);
+      tpl.replacements[k].text =
+          GetString(rec, ReplacementTextAt(n, t, k), TemplateStore::kTextCapacity);
       tpl.replacements[k].on = GetFlag(rec, ReplacementOnAt(n, t, k));
     }
   });

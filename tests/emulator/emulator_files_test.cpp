@@ -1,5 +1,7 @@
 // "CfgEmul", "CfgReplace" and ".ecfg" files: reading, creating when missing,
 // empty or short, keeping a short file aside, and saving.
+#include "emulator/emulator_files.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include "config/safe_file.h"
 #include "core/file_size.h"
 #include "emulator/emulator_editor.h"
-#include "emulator/emulator_files.h"
 #include "emulator_test_data.h"
 #include "support/pty_pair.h"
 
@@ -33,9 +34,7 @@ Bytes ListsFileBytes(int at) {
 
 class EmulatorFilesTest : public ::testing::Test {
  protected:
-  EmulatorFilesReport Load() {
-    return files.Load(dir.Path(), lists, *store);
-  }
+  EmulatorFilesReport Load() { return files.Load(dir.Path(), lists, *store); }
   std::string Path(const char* name) const { return dir.File(name); }
 
   test::TempDir dir;

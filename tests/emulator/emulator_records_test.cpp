@@ -26,8 +26,8 @@ Bytes EncodedList(const EmulatorList& list) {
 
 std::unique_ptr<EmulatorList> DecodedList(const Bytes& bytes) {
   auto list = std::make_unique<EmulatorList>();
-  DecodeEmulatorList(std::span<const uint8_t, EmulatorList::kRecordSize>(bytes.data(), bytes.size()),
-                     *list);
+  DecodeEmulatorList(
+      std::span<const uint8_t, EmulatorList::kRecordSize>(bytes.data(), bytes.size()), *list);
   return list;
 }
 
@@ -37,14 +37,15 @@ TEST(EmulatorListRecord, EveryFieldAtItsOffsetAndBack) {
   const Bytes golden = test::DistinctListBytes();
   const Bytes bytes = EncodedList(*list);
   ASSERT_EQ(bytes.size(), golden.size());
-  for (std::size_t at = 0; at < golden.size(); ++at) ASSERT_EQ(bytes[at], golden[at]) << "offset " << at;
+  for (std::size_t at = 0; at < golden.size(); ++at)
+    ASSERT_EQ(bytes[at], golden[at]) << "offset " << at;
   EXPECT_TRUE(*DecodedList(golden) == *list);
 }
 
 TEST(EmulatorListRecord, DamagedLengthsAndDelaysReadWithinTheirLimits) {
   Bytes bytes = test::DistinctListBytes();
-  test::Le32(bytes, 4332, 70000);                   // request 1
-  test::Le32(bytes, 4332 + 4 * 15, 0xFFFFFFFFu);    // request 16
+  test::Le32(bytes, 4332, 70000);                 // request 1
+  test::Le32(bytes, 4332 + 4 * 15, 0xFFFFFFFFu);  // request 16
   test::Le32(bytes, 220096, static_cast<uint32_t>(-5));
   test::Le32(bytes, 220100, 10001);
   bytes[4396] = 255;  // answer 1.1 claims all 255 characters
@@ -112,8 +113,8 @@ TEST(TemplateStoreRecord, EveryFieldAtItsOffsetAndBack) {
   const Bytes golden = test::DistinctTemplateBytes();
   EXPECT_EQ(Encoded<TemplateStore::kRecordSize>(*store, EncodeTemplateStore), golden);
   auto back = std::make_unique<TemplateStore>();
-  DecodeTemplateStore(std::span<const uint8_t, TemplateStore::kRecordSize>(golden.data(), golden.size()),
-                      *back);
+  DecodeTemplateStore(
+      std::span<const uint8_t, TemplateStore::kRecordSize>(golden.data(), golden.size()), *back);
   EXPECT_TRUE(*back == *store);
 }
 
@@ -152,9 +153,9 @@ TEST(ReplacementText, ByteCodesBecomeBytesOrHexPairs) {
       {"$0d$0A", true, "0D 0A", false},
       {"$0D", false, "\r", false},
       {"$41$00", false, std::string("A\0", 2), true},
-      {"$4G", true, "40", false},         // not a hex digit: 0
-      {"$41$4", false, "$41$4", false},   // length not a multiple of 3: plain text
-      {"x41$42", false, "x41$42", false}, // does not begin with "$": plain text
+      {"$4G", true, "40", false},          // not a hex digit: 0
+      {"$41$4", false, "$41$4", false},    // length not a multiple of 3: plain text
+      {"x41$42", false, "x41$42", false},  // does not begin with "$": plain text
       {"plain", true, "plain", false},
       {"", false, "", false},
   };

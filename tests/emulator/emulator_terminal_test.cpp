@@ -99,9 +99,7 @@ TEST(EmulatorSettings, FilesAndModesSurviveARun) {
 
 TEST(EmulatorSettings, AShortListsFileIsReportedAsAnEventAtStartUp) {
   test::TempDir dir;
-  {
-    std::ofstream(dir.File("CfgEmul"), std::ios::binary) << "short";
-  }
+  { std::ofstream(dir.File("CfgEmul"), std::ios::binary) << "short"; }
   ProgramRun run(dir.Path());
   run.session.StartUp();
   const auto& lines = run.terminal.events().Lines();

@@ -75,7 +75,8 @@ inline Bytes DistinctListBytes() {
   Bytes b(EmulatorList::kRecordSize, 0);
   Str(b, 0, "Distinct list");
   for (std::size_t i = 0; i < 16; ++i) {
-    for (std::size_t k = 0; k < 255; ++k) b.at(251 + 255 * i + k) = static_cast<uint8_t>(i * 13 + k);
+    for (std::size_t k = 0; k < 255; ++k)
+      b.at(251 + 255 * i + k) = static_cast<uint8_t>(i * 13 + k);
     Le32(b, 4332 + 4 * i, static_cast<uint32_t>(i + 3));
     for (std::size_t j = 0; j < 16; ++j) {
       Str(b, 4396 + 4096 * i + 256 * j, AnswerText(i, j));

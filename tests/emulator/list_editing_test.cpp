@@ -1,5 +1,7 @@
 // Edits of the emulator lists: request texts in both modes, length limits,
 // the delay fields, clearing with its undo, and the clipboards.
+#include "emulator/list_editing.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include "emulator/answer_emulator.h"
 #include "emulator/delay_range.h"
 #include "emulator/emulator_editor.h"
-#include "emulator/list_editing.h"
 #include "emulator/request_text.h"
 #include "emulator_test_data.h"
 
@@ -149,8 +150,8 @@ TEST(ListEdits, ClearNoUseCmdAndNoUseAnsTouchOnlyWhatIsOff) {
 TEST(DelayFields, StepsGrowWithTheValue) {
   const struct {
     int32_t from, up, down;
-  } cases[] = {{0, 1, 0},          {1, 2, 0},         {49, 50, 48},     {50, 60, 49},
-               {490, 500, 480},    {500, 600, 490},   {4900, 5000, 4800}, {5000, 5200, 4900},
+  } cases[] = {{0, 1, 0},           {1, 2, 0},           {49, 50, 48},       {50, 60, 49},
+               {490, 500, 480},     {500, 600, 490},     {4900, 5000, 4800}, {5000, 5200, 4900},
                {9900, 10000, 9700}, {10000, 10000, 9800}};
   for (const auto& c : cases) {
     EXPECT_EQ(DelayStepUp(c.from), c.up) << c.from;
@@ -164,7 +165,7 @@ TEST(DelayFields, MinimumAndMaximumPushEachOther) {
   EXPECT_EQ(SetDelayMinimum(list, 300), EditOutcome::kStored);
   EXPECT_EQ(list.delayMaxMs, 300);  // raised with the minimum
   EXPECT_EQ(SetDelayMaximum(list, 40), EditOutcome::kStored);
-  EXPECT_EQ(list.delayMinMs, 40);   // lowered with the maximum
+  EXPECT_EQ(list.delayMinMs, 40);  // lowered with the maximum
   DelayMinimumUp(list);
   EXPECT_EQ(list.delayMinMs, 41);
   EXPECT_EQ(list.delayMaxMs, 41);

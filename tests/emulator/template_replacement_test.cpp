@@ -26,7 +26,10 @@ TEST(TemplateReplacement, EveryOccurrenceGetsItsOwnEnabledReplacement) {
   const struct {
     std::vector<uint32_t> draws;  // 0-based replacement numbers
     const char* expected;
-  } cases[] = {{{0, 0}, "11"}, {{0, 1}, "12"}, {{1, 0}, "21"}, {{1, 1}, "22"},
+  } cases[] = {{{0, 0}, "11"},
+               {{0, 1}, "12"},
+               {{1, 0}, "21"},
+               {{1, 1}, "22"},
                {{2, 9, 1, 0}, "21"}};  // 3 is off and 10 is empty-and-off: drawn again
   const ListTemplates block = HashTemplate();
   for (const auto& c : cases) {
