@@ -28,6 +28,7 @@ void AnswerEmulator::ShowList(int n) {
   currentList_ = n;
   selectedRequest_ = 1;
   countersList_ = n;
+  countersJustReset_ = false;
   Changed();
 }
 
@@ -127,6 +128,7 @@ AnswerEmulator::Match AnswerEmulator::FindMatchInList(int n,
 void AnswerEmulator::AnswerMatch(const Match& m) {
   ++counters_[static_cast<std::size_t>(m.list - 1)].read;
   countersList_ = m.list;
+  countersJustReset_ = false;
   Changed();
   if (workMode_ == EmulatorWorkMode::kManual) {
     currentList_ = m.list;
@@ -154,6 +156,7 @@ void AnswerEmulator::QueueAnswer(int list, int request, int j) {
   answers_.Put(text, answer.tail, answer.hex, DrawDelay(l), NowMs());
   ++counters_[static_cast<std::size_t>(list - 1)].sent[static_cast<std::size_t>(j - 1)];
   countersList_ = list;
+  countersJustReset_ = false;
   Changed();
 }
 
@@ -187,6 +190,8 @@ std::string AnswerEmulator::ReadCountText() const {
 }
 
 std::string AnswerEmulator::SendCountsText() const {
+  // "R" shows its own fixed text until the next count or list change.
+  if (countersJustReset_) return kSendCountsAfterReset;
   std::string text = "Send :";
   for (const uint32_t n : Counters(countersList_).sent) text += " " + std::to_string(n);
   return text;
@@ -194,6 +199,7 @@ std::string AnswerEmulator::SendCountsText() const {
 
 void AnswerEmulator::ResetCountersClick() {
   counters_.fill(EmulatorCounters{});
+  countersJustReset_ = true;
   Changed();
 }
 

@@ -48,6 +48,8 @@ struct AnswerEmulatorParts {
 class AnswerEmulator {
  public:
   static constexpr std::size_t kIncomingSlots = 1024;
+  static constexpr const char* kSendCountsAfterReset =
+      "Send : 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
   static constexpr std::size_t kIncomingSlotBytes = 65535;
   // The incoming packet's mode field stays lime this long.
   static constexpr int64_t kIndicationMs = 300;
@@ -181,6 +183,7 @@ class AnswerEmulator {
   int currentList_ = 1;
   int selectedRequest_ = 1;
   int countersList_ = 1;
+  bool countersJustReset_ = false;
   EmulatorWorkMode workMode_ = EmulatorWorkMode::kManual;
   EmulatorListScope listScope_ = EmulatorListScope::kAll;
   bool running_ = false;

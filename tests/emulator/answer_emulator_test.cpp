@@ -335,7 +335,11 @@ TEST_F(AnswerEmulatorTest, ResetClearsTheCountersOfAllLists) {
   emulator.ResetCountersClick();
   EXPECT_EQ(emulator.Counters(7).read, 0u);
   EXPECT_EQ(emulator.ReadCountText(), "Read : 0");
-  EXPECT_EQ(emulator.SendCountsText(), "Send : 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+  // The fixed text of "R" until something counts again.
+  EXPECT_EQ(emulator.SendCountsText(), "Send : 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+  Receive("Q");
+  Run(3);
+  EXPECT_EQ(emulator.SendCountsText(), "Send : 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
 }
 
 TEST_F(AnswerEmulatorTest, ListsAndRequestsStepAndWrap) {
