@@ -289,6 +289,14 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
                               : option == "--log-bin" ? out.logBinaryPath : out.eventsPath) = value;
     } else if (option == "--log-delay") {
       out.logDelay = true;
+    } else if (option == "--emulate") {
+      if (Error e = args.Value(option, value)) return e;
+      if (value.empty()) return Usage("--emulate needs a file name");
+      out.emulateFile = value;
+    } else if (option == "--emulate-list") {
+      if (Error e = args.Value(option, value)) return e;
+      if (Error e = ParseRanged(option, value, 1, 20, number)) return e;
+      out.emulateList = static_cast<int>(number);
     } else if (option == "--duration") {
       if (Error e = args.Value(option, value)) return e;
       if (Error e = ParseRanged(option, value, 0, INT32_MAX, number)) return e;
@@ -303,6 +311,7 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
   }
   if (!out.help && !out.port && !out.configDir) return Usage("--port is required (see --help)");
   if (out.logDelay && !out.logTextPath) return Usage("--log-delay goes with --log-text");
+  if (out.emulateList && !out.emulateFile) return Usage("--emulate-list goes with --emulate");
   return {};
 }
 
@@ -374,6 +383,12 @@ Recording:
   --log-delay            text log in the delay form, with "[delay:]" lines
   --log-bin FILE         record the raw received and sent bytes
   --events FILE          append the event lines to this file
+
+Answer emulator:
+  --emulate FILE         answer recognised requests by themselves with the
+                         lists of FILE (an ".ecfg" file saved by the window's
+                         "Save cfg as..."), as the emulator's "Auto" mode does
+  --emulate-list N       search only list N (1..20) instead of all lists
 
 Settings:
   --config-dir DIR       read the settings files of this folder (the window's);

@@ -71,6 +71,10 @@ struct CliOptions {
   bool logDelay = false;
   std::optional<std::string> eventsPath;
 
+  // The answer emulator: lists of an ".ecfg" file, answering by itself.
+  std::optional<std::string> emulateFile;
+  std::optional<int> emulateList;  // "Only this one " with this list; else all lists
+
   std::optional<int64_t> durationMs;
   std::optional<int64_t> idleExitMs;
 };

@@ -159,6 +159,23 @@ void ApplyFilter(const CliOptions& o, LogRules& rules) {
   if (o.skipRepeats) rules.settings().global.skipRepeats = true;
 }
 
+// The answer emulator on the lists of an ".ecfg" file, running in "Auto";
+// false (with a message) when the file cannot be read.
+bool StartEmulator(const CliOptions& o, MainTerminal& terminal) {
+  if (!o.emulateFile) return true;
+  if (const Error e = terminal.emulatorEditor().LoadConfigFile(*o.emulateFile)) {
+    std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
+    return false;
+  }
+  AnswerEmulator& emulator = terminal.emulator();
+  emulator.SetWorkMode(EmulatorWorkMode::kAuto);
+  emulator.SetListScope(o.emulateList ? EmulatorListScope::kOnlyThisOne : EmulatorListScope::kAll);
+  emulator.ShowList(o.emulateList.value_or(1));
+  emulator.SetPacketInput(true);
+  if (!emulator.Running()) emulator.StartStopClick();
+  return true;
+}
+
 void PrintStatus(MainTerminal& terminal) {
   const std::string status = StatusLineText(terminal.counters(), terminal.fifo().FillPercent());
   std::fprintf(stderr, "%s\n", status.c_str());
@@ -191,7 +208,7 @@ int RunCli(const CliOptions& options) {
     suffix = session->Current().suffix;
     sendMode = SendModeFromIndex(session->Current().sendMode);
   }
-  if (!StartFiles(options, terminal)) {
+  if (!StartFiles(options, terminal) || !StartEmulator(options, terminal)) {
     console.Flush();
     return 1;
   }
