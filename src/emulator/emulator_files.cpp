@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "config/safe_file.h"
+#include "send/command_file.h"
 
 namespace lorvex {
 namespace {
@@ -64,6 +65,12 @@ std::string EmulatorListFilePath(std::string_view chosen) {
   if (path.find(kEmulatorListFileExtension) == std::string::npos)
     path += kEmulatorListFileExtension;
   return path;
+}
+
+std::string EmulatorFileDialogFolder(const std::string& commandDir,
+                                     const std::string& settingsFolder) {
+  std::string folder = CommandFileDialogFolder(commandDir);
+  return folder.empty() ? settingsFolder : folder;
 }
 
 std::string EmulatorFiles::PathOf(std::string_view name) const {

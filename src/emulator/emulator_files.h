@@ -34,6 +34,11 @@ Error WriteTemplatesFile(const std::string& path, const TemplateStore& store);
 // contain it.
 std::string EmulatorListFilePath(std::string_view chosen);
 
+// The folder "Load cfg..." and "Save cfg as..." open in: the command files
+// folder of the global settings when it exists, else the settings folder.
+std::string EmulatorFileDialogFolder(const std::string& commandDir,
+                                     const std::string& settingsFolder);
+
 struct EmulatorFilesReport {
   bool listsCreated = false;        // "CfgEmul" missing, empty or short: defaults
   bool templatesCreated = false;    // "CfgReplace" missing, empty or short: cleared

@@ -91,6 +91,11 @@ bool ByteCodeTextHasZero(std::string_view text) {
   return false;
 }
 
+ReplacementSignal ReplacementFieldSignal(const TemplateReplacement& replacement) {
+  if (ByteCodeTextHasZero(replacement.text)) return ReplacementSignal::kYellow;
+  return replacement.on ? ReplacementSignal::kLime : ReplacementSignal::kNone;
+}
+
 void AppendReplacementText(std::string_view text, bool hexMode, std::string& out) {
   if (!IsByteCodeText(text)) {
     out.append(text);

@@ -74,6 +74,10 @@ void ClearTemplates(ListTemplates& block);
 bool IsByteCodeText(std::string_view text);
 // True for a byte-code text with a "$00" in it (the window paints it yellow).
 bool ByteCodeTextHasZero(std::string_view text);
+// The colour a replacement edit signals: yellow for a byte-code text with a
+// "$00" in it (attention outweighs the switch), else lime while it is on.
+enum class ReplacementSignal : uint8_t { kNone, kLime, kYellow };
+ReplacementSignal ReplacementFieldSignal(const TemplateReplacement& replacement);
 // The text a replacement puts into an answer: a byte-code text becomes the
 // bytes themselves in ASCII mode and the codes "41 42" (upper case, single
 // blanks between) in HEX mode; any other text stays as it is. A character

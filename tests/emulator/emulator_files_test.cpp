@@ -151,5 +151,12 @@ TEST(EcfgFiles, LoadReplacesOnlyTheListsTheFileHoldsAndShowsListOne) {
   }
 }
 
+TEST(EcfgFiles, DialogsOpenInTheCommandFolderWhenItExistsElseTheSettingsFolder) {
+  test::TempDir commands;
+  EXPECT_EQ(EmulatorFileDialogFolder(commands.Path(), "/settings"), commands.Path());
+  EXPECT_EQ(EmulatorFileDialogFolder(commands.File("gone"), "/settings"), "/settings");
+  EXPECT_EQ(EmulatorFileDialogFolder("", "/settings"), "/settings");
+}
+
 }  // namespace
 }  // namespace lorvex

@@ -168,5 +168,13 @@ TEST(ReplacementText, ByteCodesBecomeBytesOrHexPairs) {
   }
 }
 
+TEST(ReplacementText, FieldIsYellowForAZeroCodeElseLimeWhileOn) {
+  EXPECT_EQ(ReplacementFieldSignal({"$41", false}), ReplacementSignal::kNone);
+  EXPECT_EQ(ReplacementFieldSignal({"$41", true}), ReplacementSignal::kLime);
+  EXPECT_EQ(ReplacementFieldSignal({"$00", false}), ReplacementSignal::kYellow);
+  EXPECT_EQ(ReplacementFieldSignal({"$41$00", true}), ReplacementSignal::kYellow);
+  EXPECT_EQ(ReplacementFieldSignal({"00", true}), ReplacementSignal::kLime);
+}
+
 }  // namespace
 }  // namespace lorvex
