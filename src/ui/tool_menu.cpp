@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "config/settings_session.h"
+#include "ui/answer_emulator_window.h"
 #include "ui/button_busy.h"
 #include "ui/sent_commands_window.h"
 #include "ui/settings_window.h"
@@ -84,17 +85,22 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   sentButton_ = AddMenuButton("CSLbt", "Sent commands", nullptr);
   colourButton_ = AddMenuButton("BTPalitra", "Forms Color", "Selecting shape colors");
   modeButton_ = AddMenuButton("MonDialog", kMonitorModeCaption, nullptr);
+  emulatorButton_ = AddMenuButton("BtAnsList", "Answer emulator", nullptr);
 
   sentCommands_ = new TDataSendLog(terminal_, window_);
   directories_ = new TSettings(terminal_.prompt(), window_);
+  emulator_ = new TFormAnsSensor(terminal_, window_);
 
   connect(menuButton_, &QPushButton::clicked, this, &ToolMenu::BtAddFunctionsClick);
   connect(modeButton_, &QPushButton::clicked, this, &ToolMenu::MonDialogClick);
   connect(colourButton_, &QPushButton::clicked, this, &ToolMenu::BTPalitraClick);
   connect(settButton_, &QPushButton::clicked, this, &ToolMenu::SettBtClick);
   connect(sentButton_, &QPushButton::clicked, this, &ToolMenu::CSLbtClick);
+  connect(emulatorButton_, &QPushButton::clicked, this, &ToolMenu::BtAnsListClick);
   connect(sentCommands_, &TDataSendLog::Closed, this, [this] { SetOpenLook(sentButton_, false); });
   connect(directories_, &TSettings::Closed, this, [this] { SetOpenLook(settButton_, false); });
+  connect(emulator_, &TFormAnsSensor::Closed, this,
+          [this] { SetOpenLook(emulatorButton_, false); });
 }
 
 QPushButton* ToolMenu::AddMenuButton(const char* name, const char* caption, const char* hint) {
@@ -134,6 +140,7 @@ void ToolMenu::AttachWindowControls() {
 void ToolMenu::SetSettingsSession(lorvex::SettingsSession* session) {
   session_ = session;
   directories_->SetGlobalSettings(session_ != nullptr ? &session_->config().Global() : nullptr);
+  emulator_->SetSettingsSession(session_);
   LoadFromCore();
 }
 
@@ -157,6 +164,7 @@ void ToolMenu::StoreToGlobal() {
 void ToolMenu::CloseWindows() {
   sentCommands_->close();
   directories_->close();
+  emulator_->close();
 }
 
 // --- The menu ---------------------------------------------------------------------
@@ -230,4 +238,10 @@ void ToolMenu::CSLbtClick() {
   const ButtonBusy busy(sentButton_);
   SetOpenLook(sentButton_, true);
   sentCommands_->Open(StoredColour(windowColour_));
+}
+
+void ToolMenu::BtAnsListClick() {
+  const ButtonBusy busy(emulatorButton_);
+  SetOpenLook(emulatorButton_, true);
+  emulator_->Open();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The tool menu "Add menu..." (BtAddFunctions) with the buttons it shows and
 // hides, the display modes ("Monitor mode" / "Dialog mode", MonDialog), the
-// main window's colour ("Forms Color", BTPalitra) and the two windows opened
-// from here: "Directories" (TSettings) and "Sent commands" (TDataSendLog).
+// main window's colour ("Forms Color", BTPalitra) and the windows opened
+// from here: "Directories" (TSettings), "Sent commands" (TDataSendLog) and
+// "Answer emulator" (TFormAnsSensor).
 //
 // The menu's buttons of tool windows that other parts of the window build
 // later exist here already, disabled, under their names; the part that owns
@@ -18,6 +19,7 @@
 
 class QPushButton;
 class TDataSendLog;
+class TFormAnsSensor;
 class TSettings;
 
 namespace lorvex {
@@ -54,6 +56,7 @@ class ToolMenu : public QFrame {
   void SetColourChooser(ColourChooser chooser) { chooser_ = std::move(chooser); }
   TDataSendLog* SentCommandsWindow() const { return sentCommands_; }
   TSettings* DirectoriesWindow() const { return directories_; }
+  TFormAnsSensor* AnswerEmulatorWindow() const { return emulator_; }
 
  signals:
   void DialogModeChanged(bool dialogMode);
@@ -69,6 +72,7 @@ class ToolMenu : public QFrame {
   void BTPalitraClick();
   void SettBtClick();
   void CSLbtClick();
+  void BtAnsListClick();
 
   lorvex::MainTerminal& terminal_;
   QWidget* window_;
@@ -76,6 +80,7 @@ class ToolMenu : public QFrame {
   QPushButton* menuButton_ = nullptr;   // BtAddFunctions
   QPushButton* settButton_ = nullptr;   // SettBt
   QPushButton* sentButton_ = nullptr;   // CSLbt
+  QPushButton* emulatorButton_ = nullptr;  // BtAnsList
   QPushButton* colourButton_ = nullptr;  // BTPalitra
   QPushButton* modeButton_ = nullptr;   // MonDialog
   QFrame* grid_ = nullptr;              // the menu's own buttons
@@ -84,6 +89,7 @@ class ToolMenu : public QFrame {
   std::vector<QPointer<QWidget>> dialogPanels_;  // MainPanel, LogPanel
   TDataSendLog* sentCommands_ = nullptr;
   TSettings* directories_ = nullptr;
+  TFormAnsSensor* emulator_ = nullptr;
   ColourChooser chooser_;
   bool open_ = false;
   bool dialogMode_ = true;

@@ -1,0 +1,71 @@
+#pragma once
+// The request side of the answer emulator window: the caption "Expected data
+// packet ", the column buttons "A" ("Display in ASCII mode ") and "H"
+// ("Display in HEX mode"), the box that marks all requests used, and the 16
+// request rows (TItemCmd) with the marker beside the selected one. Every
+// edit goes to the terminal's EmulatorEditor; selecting goes to the
+// emulator.
+
+#include <QWidget>
+#include <array>
+
+#include "core/main_terminal.h"
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class StoredLineEdit;
+
+// One request row: its edit, "+" button, used box and its two mode buttons.
+struct TItemCmd {
+  StoredLineEdit* edit = nullptr;   // EdCmd<i>
+  QPushButton* select = nullptr;    // BtSelCmd<i> "+"
+  QCheckBox* used = nullptr;        // ChCmdUsed<i>
+  QPushButton* ascii = nullptr;     // BtCmdAscii<i> "A"
+  QPushButton* hex = nullptr;       // BtCmdHex<i> "H"
+};
+
+class EmulatorRequestRows : public QWidget {
+  Q_OBJECT
+
+ public:
+  EmulatorRequestRows(lorvex::MainTerminal& terminal, QWidget* parent);
+
+  // Shows the 16 requests of the current list and the marker; typing in
+  // progress is dropped.
+  void ShowFromCore();
+  // Only the marker (the selected request changed).
+  void ShowMarker();
+
+ signals:
+  // Another request became the selected one: its answers are to be shown.
+  void RequestSelected();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildHeader(QGridLayout* grid);
+  void BuildRow(QGridLayout* grid, int i);
+  void ShowRow(int i);
+  void Select(int i);
+
+  void RequestStore(int i, const QString& text);
+  void ModeClick(int i, bool hex);
+  void UsedClick(int i, bool used);
+  void AllModesClick(bool hex);
+  void AllUsedClick();
+
+  lorvex::EmulatorEditor& editor() { return terminal_.emulatorEditor(); }
+  lorvex::AnswerEmulator& emulator() { return terminal_.emulator(); }
+
+  lorvex::MainTerminal& terminal_;
+  std::array<TItemCmd, lorvex::kEmulatorRequestCount> rows_{};
+  QGridLayout* grid_ = nullptr;
+  QLabel* marker_ = nullptr;           // ImgMarker
+  QCheckBox* allUsed_ = nullptr;       // ChAllCmdUsed
+  QPushButton* allAscii_ = nullptr;    // BtAllCmdAscii
+  QPushButton* allHex_ = nullptr;      // BtAllCmdHex
+  int markerRow_ = 0;
+};
