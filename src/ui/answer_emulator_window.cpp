@@ -55,19 +55,21 @@ TFormAnsSensor::TFormAnsSensor(lorvex::MainTerminal& terminal, QWidget* parent)
     : QWidget(parent, Qt::Window), terminal_(terminal) {
   setObjectName("FormAnsSensor");
   setWindowTitle("Answer emulator");
+  resize(980, 700);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(4);
   layout->addWidget(BuildListBar());
   layout->addWidget(BuildRunBar());
+  layout->addWidget(BuildCounters());
 
   requests_ = new EmulatorRequestRows(terminal_, this);
   answers_ = new EmulatorAnswerRows(terminal_, this);
   templates_ = new EmulatorTemplatesPanel(terminal_, this);
   auto* rows = new QHBoxLayout();
   rows->setSpacing(8);
-  rows->addWidget(requests_, 2);
-  rows->addWidget(answers_, 3);
+  rows->addWidget(requests_, 3);
+  rows->addWidget(answers_, 4);
   rows->addWidget(templates_, 2);
   layout->addLayout(rows, 1);
 
@@ -156,24 +158,10 @@ QWidget* TFormAnsSensor::BuildRunBar() {
   incomingRow->addWidget(incoming_, 1);
   incomingRow->addWidget(incomingMode_);
 
-  auto* counters = new QVBoxLayout();
-  readCount_ = new QLabel(bar);
-  readCount_->setObjectName("LblRead");
-  sendCounts_ = new QLabel(bar);
-  sendCounts_->setObjectName("LblSend");
-  resetCounters_ = AddButton(bar, "BtResetCounters", "R");
-  resetCounters_->setFixedWidth(24);
-  auto* readRow = new QHBoxLayout();
-  readRow->addWidget(resetCounters_);
-  readRow->addWidget(readCount_, 1);
-  counters->addLayout(readRow);
-  counters->addWidget(sendCounts_);
-
   row->addWidget(modes);
   row->addWidget(scopes);
   row->addWidget(startStop_);
   row->addWidget(incoming, 1);
-  row->addLayout(counters, 1);
 
   connect(auto_, &QRadioButton::clicked, this,
           [this] { emulator().SetWorkMode(lorvex::EmulatorWorkMode::kAuto); });
@@ -184,6 +172,24 @@ QWidget* TFormAnsSensor::BuildRunBar() {
   connect(allLists_, &QRadioButton::clicked, this,
           [this] { emulator().SetListScope(lorvex::EmulatorListScope::kAll); });
   connect(startStop_, &QPushButton::clicked, this, &TFormAnsSensor::StartStopClick);
+  return bar;
+}
+
+QWidget* TFormAnsSensor::BuildCounters() {
+  auto* bar = new QWidget(this);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  resetCounters_ = AddButton(bar, "BtResetCounters", "R");
+  resetCounters_->setFixedWidth(24);
+  readCount_ = new QLabel(bar);
+  readCount_->setObjectName("LblRead");
+  readCount_->setMinimumWidth(90);
+  sendCounts_ = new QLabel(bar);
+  sendCounts_->setObjectName("LblSend");
+  row->addWidget(resetCounters_);
+  row->addWidget(readCount_);
+  row->addWidget(sendCounts_, 1);
   connect(resetCounters_, &QPushButton::clicked, this, &TFormAnsSensor::ResetCountersClick);
   return bar;
 }
@@ -435,6 +441,11 @@ bool TFormAnsSensor::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == names_ && event->type() == QEvent::FocusOut) names_->hide();
   return QWidget::eventFilter(watched, event);
+}
+
+void TFormAnsSensor::keyPressEvent(QKeyEvent* event) {
+  if (requests_->MarkerKeyPressed(event->key())) return;
+  QWidget::keyPressEvent(event);
 }
 
 // --- Run state and counters --------------------------------------------------------

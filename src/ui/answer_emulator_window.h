@@ -64,10 +64,12 @@ class TFormAnsSensor : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QWidget* BuildListBar();
   QWidget* BuildRunBar();
+  QWidget* BuildCounters();
   QWidget* BuildDelays();
   QWidget* BuildListButtons();
   QWidget* BuildFileBar();

@@ -78,6 +78,7 @@ void EmulatorAnswerRows::BuildRow(QGridLayout* grid, int j) {
   row.text = new StoredLineEdit(Numbered("EdAns", j), this);
   row.tail = new StoredLineEdit(Numbered("EdTail", j), this);
   row.tail->setToolTip(kTailHint);
+  row.tail->setMinimumWidth(70);
   row.send = SmallButton(Numbered("BtSendManual", j), ">", this);
   row.send->setToolTip("Send manual");
   grid->addWidget(row.enabled, j, kEnabled);

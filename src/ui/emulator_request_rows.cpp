@@ -1,9 +1,8 @@
 #include "ui/emulator_request_rows.h"
 
 #include <QCheckBox>
-#include <QEvent>
+#include <QCursor>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -47,7 +46,6 @@ EmulatorRequestRows::EmulatorRequestRows(lorvex::MainTerminal& terminal, QWidget
   marker_ = new QLabel(QString(QChar(0x25BA)), this);  // a right-pointing arrow
   marker_->setObjectName("ImgMarker");
   marker_->setToolTip("Shift: previous row, Ctrl: next row");
-  marker_->installEventFilter(this);
 }
 
 void EmulatorRequestRows::BuildHeader(QGridLayout* grid) {
@@ -116,6 +114,7 @@ void EmulatorRequestRows::ShowMarker() {
   markerRow_ = i;
   grid_->removeWidget(marker_);
   grid_->addWidget(marker_, i, kMarker);
+  grid_->activate();  // the marker stands at its row at once, not after the next layout pass
   marker_->show();
 }
 
@@ -155,34 +154,20 @@ void EmulatorRequestRows::AllUsedClick() {
   ShowFromCore();
 }
 
-// The pointer over the marker takes the keyboard, so Shift and Ctrl step the
-// selection without taking the focus from an edit.
-bool EmulatorRequestRows::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != marker_) return QWidget::eventFilter(watched, event);
-  switch (event->type()) {
-    case QEvent::Enter:
-      marker_->grabKeyboard();
-      break;
-    case QEvent::Leave:
-    case QEvent::Hide:
-      marker_->releaseKeyboard();
-      break;
-    case QEvent::KeyPress: {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key != Qt::Key_Shift && key != Qt::Key_Control) break;
-      if (key == Qt::Key_Shift) {
-        emulator().SelectPreviousRequest();
-      } else {
-        emulator().SelectNextRequest();
-      }
-      // The marker moves away from under the pointer.
-      marker_->releaseKeyboard();
-      ShowMarker();
-      emit RequestSelected();
-      return true;
-    }
-    default:
-      break;
+// Shift and Ctrl reach the window from whichever control has the focus; they
+// step the selection only while the pointer rests on the marker.
+bool EmulatorRequestRows::MarkerKeyPressed(int key) {
+  if (key != Qt::Key_Shift && key != Qt::Key_Control) return false;
+  // Where the pointer is, not the enter/leave bookkeeping, which another
+  // window lying over this one can keep from coming.
+  if (!marker_->isVisible() || !marker_->rect().contains(marker_->mapFromGlobal(QCursor::pos())))
+    return false;
+  if (key == Qt::Key_Shift) {
+    emulator().SelectPreviousRequest();
+  } else {
+    emulator().SelectNextRequest();
   }
-  return QWidget::eventFilter(watched, event);
+  ShowMarker();
+  emit RequestSelected();
+  return true;
 }

@@ -37,13 +37,14 @@ class EmulatorRequestRows : public QWidget {
   void ShowFromCore();
   // Only the marker (the selected request changed).
   void ShowMarker();
+  // A key pressed anywhere in the window: Shift and Ctrl with the pointer
+  // over the marker select the previous / next request (wrapping). True
+  // when the key was taken.
+  bool MarkerKeyPressed(int key);
 
  signals:
   // Another request became the selected one: its answers are to be shown.
   void RequestSelected();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildHeader(QGridLayout* grid);

@@ -78,10 +78,12 @@ QWidget* EmulatorTemplatesPanel::BuildReplacements() {
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(1);
-  grid->addWidget(new QLabel("Auto Replace Template", box), 0, 0, 1, 2);
+  auto* caption = new QHBoxLayout();
+  caption->addWidget(new QLabel("Auto Replace Template", box));
   shownLabel_ = new QLabel(box);
   shownLabel_->setObjectName("LblShownTemplate");
-  grid->addWidget(shownLabel_, 0, 2);
+  caption->addWidget(shownLabel_, 1);
+  grid->addLayout(caption, 0, 0, 1, 2);
   for (int k = 1; k <= lorvex::kReplacementsPerTemplate; ++k) {
     QCheckBox* on = MakeCheck(box, Numbered("ChReplace", k).constData(), QString());
     auto* text = new QLineEdit(box);
@@ -89,7 +91,7 @@ QWidget* EmulatorTemplatesPanel::BuildReplacements() {
     replaceOn_[static_cast<std::size_t>(k - 1)] = on;
     replaceText_[static_cast<std::size_t>(k - 1)] = text;
     grid->addWidget(on, k, 0);
-    grid->addWidget(text, k, 1, 1, 2);
+    grid->addWidget(text, k, 1);
     connect(on, &QCheckBox::clicked, this,
             [this, k](bool ticked) { ReplacementOnClick(k, ticked); });
     connect(text, &QLineEdit::textEdited, this,
@@ -147,7 +149,7 @@ void EmulatorTemplatesPanel::ShowTemplate(int t) {
 }
 
 void EmulatorTemplatesPanel::ShowReplacements() {
-  shownLabel_->setText(QString("(%1)").arg(shownTemplate_));
+  shownLabel_->setText(QString(" (%1)").arg(shownTemplate_));
   for (int k = 1; k <= lorvex::kReplacementsPerTemplate; ++k) {
     const std::size_t at = static_cast<std::size_t>(k - 1);
     SetChecked(replaceOn_[at], Shown().Replacement(k).on);
@@ -194,9 +196,9 @@ void EmulatorTemplatesPanel::BlockClick(QPushButton* button,
   ShowFromCore();
 }
 
-// Entering a template's edit shows its replacements.
+// Entering or clicking a template's edit shows its replacements.
 bool EmulatorTemplatesPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn) {
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
     for (int t = 1; t <= lorvex::kTemplatesPerList; ++t) {
       if (watched == templateText_[static_cast<std::size_t>(t - 1)]) ShowTemplate(t);
     }
