@@ -19,6 +19,7 @@
 #include "emulator/emulator_settings.h"
 #include "ui/button_busy.h"
 #include "ui/emulator_answer_rows.h"
+#include "ui/emulator_button_grid.h"
 #include "ui/emulator_request_rows.h"
 #include "ui/emulator_templates_panel.h"
 #include "ui/rule_edits.h"
@@ -229,12 +230,7 @@ QWidget* TFormAnsSensor::BuildDelays() {
 }
 
 QWidget* TFormAnsSensor::BuildListButtons() {
-  struct Entry {
-    const char* name;
-    const char* caption;
-    void (lorvex::EmulatorEditor::*action)();
-  };
-  static constexpr Entry kButtons[] = {
+  static constexpr EmulatorCommandButton kButtons[] = {
       {"BtClearList", "Clear list", &lorvex::EmulatorEditor::ClearListClick},
       {"BtClearUnusedCmd", "Clear no use cmd", &lorvex::EmulatorEditor::ClearUnusedRequestsClick},
       {"BtClearUnusedAns", "Clear no use ans", &lorvex::EmulatorEditor::ClearDisabledAnswersClick},
@@ -244,18 +240,9 @@ QWidget* TFormAnsSensor::BuildListButtons() {
       {"BtCopyAns", "Copy ans list", &lorvex::EmulatorEditor::CopyAnswersClick},
       {"BtPasteAns", "Paste ans list", &lorvex::EmulatorEditor::PasteAnswersClick},
   };
-  auto* box = new QWidget(this);
-  auto* grid = new QGridLayout(box);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(2);
-  int cell = 0;
-  for (const Entry& entry : kButtons) {
-    QPushButton* b = AddButton(box, entry.name, entry.caption);
-    grid->addWidget(b, cell / 4, cell % 4);
-    ++cell;
-    const auto action = entry.action;
-    connect(b, &QPushButton::clicked, this, [this, b, action] { ListActionClick(b, action); });
-  }
+  QWidget* box = EmulatorButtonGrid(this, kButtons, 4, [this](QPushButton* b, auto action) {
+    ListActionClick(b, action);
+  });
   cancelAction_ = box->findChild<QPushButton*>("BtCancelAction");
   insertList_ = box->findChild<QPushButton*>("BtInsertList");
   pasteAnswers_ = box->findChild<QPushButton*>("BtPasteAns");

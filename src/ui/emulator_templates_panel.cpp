@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/button_busy.h"
+#include "ui/emulator_button_grid.h"
 #include "ui/ui_text.h"
 #include "ui/widget_colours.h"
 #include "ui/widget_helpers.h"
@@ -101,31 +102,16 @@ QWidget* EmulatorTemplatesPanel::BuildReplacements() {
 }
 
 QWidget* EmulatorTemplatesPanel::BuildButtons() {
-  struct Entry {
-    const char* name;
-    const char* caption;
-    void (lorvex::EmulatorEditor::*action)();
-  };
-  static constexpr Entry kButtons[] = {
+  static constexpr EmulatorCommandButton kButtons[] = {
       {"BtClrFlags", "CLR Flags", &lorvex::EmulatorEditor::TemplateFlagsOffClick},
       {"BtSetFlags", "SET Flags", &lorvex::EmulatorEditor::TemplateFlagsSetClick},
       {"BtClearTemplates", "Clear List", &lorvex::EmulatorEditor::ClearTemplatesClick},
       {"BtCopyTemplates", "Copy List", &lorvex::EmulatorEditor::CopyTemplatesClick},
       {"BtPasteTemplates", "Paste List", &lorvex::EmulatorEditor::PasteTemplatesClick},
   };
-  auto* box = new QWidget(this);
-  auto* grid = new QGridLayout(box);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(2);
-  int cell = 0;
-  for (const Entry& entry : kButtons) {
-    auto* b = new QPushButton(entry.caption, box);
-    b->setObjectName(entry.name);
-    grid->addWidget(b, cell / 3, cell % 3);
-    ++cell;
-    const auto action = entry.action;
-    connect(b, &QPushButton::clicked, this, [this, b, action] { BlockClick(b, action); });
-  }
+  QWidget* box = EmulatorButtonGrid(this, kButtons, 3, [this](QPushButton* b, auto action) {
+    BlockClick(b, action);
+  });
   return box;
 }
 
