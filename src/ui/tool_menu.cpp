@@ -11,6 +11,7 @@
 #include "ui/sent_commands_window.h"
 #include "ui/settings_window.h"
 #include "ui/ui_text.h"
+#include "ui/utilities_window.h"
 
 namespace {
 
@@ -86,10 +87,12 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   colourButton_ = AddMenuButton("BTPalitra", "Forms Color", "Selecting shape colors");
   modeButton_ = AddMenuButton("MonDialog", kMonitorModeCaption, nullptr);
   emulatorButton_ = AddMenuButton("BtAnsList", "Answer emulator", nullptr);
+  utilitiesButton_ = AddMenuButton("BtUtilites", "Utilites", nullptr);
 
   sentCommands_ = new TDataSendLog(terminal_, window_);
   directories_ = new TSettings(terminal_.prompt(), window_);
   emulator_ = new TFormAnsSensor(terminal_, window_);
+  utilities_ = new TFormUtilites(terminal_.prompt(), window_);
 
   connect(menuButton_, &QPushButton::clicked, this, &ToolMenu::BtAddFunctionsClick);
   connect(modeButton_, &QPushButton::clicked, this, &ToolMenu::MonDialogClick);
@@ -97,10 +100,13 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   connect(settButton_, &QPushButton::clicked, this, &ToolMenu::SettBtClick);
   connect(sentButton_, &QPushButton::clicked, this, &ToolMenu::CSLbtClick);
   connect(emulatorButton_, &QPushButton::clicked, this, &ToolMenu::BtAnsListClick);
+  connect(utilitiesButton_, &QPushButton::clicked, this, &ToolMenu::BtUtilitesClick);
   connect(sentCommands_, &TDataSendLog::Closed, this, [this] { SetOpenLook(sentButton_, false); });
   connect(directories_, &TSettings::Closed, this, [this] { SetOpenLook(settButton_, false); });
   connect(emulator_, &TFormAnsSensor::Closed, this,
           [this] { SetOpenLook(emulatorButton_, false); });
+  connect(utilities_, &TFormUtilites::Closed, this,
+          [this] { SetOpenLook(utilitiesButton_, false); });
 }
 
 QPushButton* ToolMenu::AddMenuButton(const char* name, const char* caption, const char* hint) {
@@ -165,6 +171,7 @@ void ToolMenu::CloseWindows() {
   sentCommands_->close();
   directories_->close();
   emulator_->close();
+  utilities_->close();
 }
 
 // --- The menu ---------------------------------------------------------------------
@@ -244,4 +251,10 @@ void ToolMenu::BtAnsListClick() {
   const ButtonBusy busy(emulatorButton_);
   SetOpenLook(emulatorButton_, true);
   emulator_->Open();
+}
+
+void ToolMenu::BtUtilitesClick() {
+  const ButtonBusy busy(utilitiesButton_);
+  SetOpenLook(utilitiesButton_, true);
+  utilities_->Open();
 }

@@ -3,7 +3,7 @@
 // hides, the display modes ("Monitor mode" / "Dialog mode", MonDialog), the
 // main window's colour ("Forms Color", BTPalitra) and the windows opened
 // from here: "Directories" (TSettings), "Sent commands" (TDataSendLog) and
-// "Answer emulator" (TFormAnsSensor).
+// "Answer emulator" (TFormAnsSensor) and "Utilites" (TFormUtilites).
 //
 // The menu's buttons of tool windows that other parts of the window build
 // later exist here already, disabled, under their names; the part that owns
@@ -20,6 +20,7 @@
 class QPushButton;
 class TDataSendLog;
 class TFormAnsSensor;
+class TFormUtilites;
 class TSettings;
 
 namespace lorvex {
@@ -57,6 +58,7 @@ class ToolMenu : public QFrame {
   TDataSendLog* SentCommandsWindow() const { return sentCommands_; }
   TSettings* DirectoriesWindow() const { return directories_; }
   TFormAnsSensor* AnswerEmulatorWindow() const { return emulator_; }
+  TFormUtilites* UtilitiesWindow() const { return utilities_; }
 
  signals:
   void DialogModeChanged(bool dialogMode);
@@ -73,6 +75,7 @@ class ToolMenu : public QFrame {
   void SettBtClick();
   void CSLbtClick();
   void BtAnsListClick();
+  void BtUtilitesClick();
 
   lorvex::MainTerminal& terminal_;
   QWidget* window_;
@@ -81,6 +84,7 @@ class ToolMenu : public QFrame {
   QPushButton* settButton_ = nullptr;   // SettBt
   QPushButton* sentButton_ = nullptr;   // CSLbt
   QPushButton* emulatorButton_ = nullptr;  // BtAnsList
+  QPushButton* utilitiesButton_ = nullptr;  // BtUtilites
   QPushButton* colourButton_ = nullptr;  // BTPalitra
   QPushButton* modeButton_ = nullptr;   // MonDialog
   QFrame* grid_ = nullptr;              // the menu's own buttons
@@ -90,6 +94,7 @@ class ToolMenu : public QFrame {
   TDataSendLog* sentCommands_ = nullptr;
   TSettings* directories_ = nullptr;
   TFormAnsSensor* emulator_ = nullptr;
+  TFormUtilites* utilities_ = nullptr;
   ColourChooser chooser_;
   bool open_ = false;
   bool dialogMode_ = true;
