@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace lorvex {
 namespace {
@@ -20,21 +21,38 @@ std::string Hex(std::size_t value, int digits) {
   return text;
 }
 
+struct ReadOutcome {
+  long size = -1;             // bytes read; -1 on failure
+  bool bufferTouched = false;  // the failure came after bytes were stored
+  int error = 0;              // errno of the failure
+};
+
 // Reads the file in blocks into buffer until it ends or the buffer is full.
-// Returns the bytes read, or -1 when the file cannot be opened.
-long ReadIntoBuffer(const std::string& path, uint8_t* buffer, std::size_t capacity) {
+ReadOutcome ReadIntoBuffer(const std::string& path, uint8_t* buffer, std::size_t capacity) {
+  ReadOutcome outcome;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    outcome.error = errno;
+    return outcome;
+  }
   std::size_t size = 0;
   while (size < capacity) {
     const std::size_t want = std::min(FileComparison::kReadBlockBytes, capacity - size);
     const ssize_t got = ::read(fd, buffer + size, want);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
+    if (got < 0) {
+      // A folder opens but cannot be read: a failure, not an empty file.
+      outcome.error = errno;
+      outcome.bufferTouched = true;
+      ::close(fd);
+      return outcome;
+    }
+    if (got == 0) break;
     size += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  return static_cast<long>(size);
+  outcome.size = static_cast<long>(size);
+  return outcome;
 }
 
 }  // namespace
@@ -47,10 +65,17 @@ FileComparison::FileComparison() = default;
 
 FileComparison::LoadResult FileComparison::Load(int which, const std::string& path) {
   Side& side = side_[which];
-  const long size = ReadIntoBuffer(path, side.bytes.data(), kMaxFileBytes);
+  const ReadOutcome read = ReadIntoBuffer(path, side.bytes.data(), kMaxFileBytes);
   LoadResult result;
-  if (size < 0) return result;
-  side.size = static_cast<std::size_t>(size);
+  if (read.size < 0) {
+    result.error = path + ": " + std::strerror(read.error);
+    if (read.bufferTouched) {
+      side.loaded = false;
+      side.size = 0;
+    }
+    return result;
+  }
+  side.size = static_cast<std::size_t>(read.size);
   side.loaded = true;
   result.opened = true;
   result.overLimit = side.size == kMaxFileBytes;

@@ -32,12 +32,14 @@ class FileComparison {
     bool opened = false;
     bool overLimit = false;  // 8 MiB or more: the rest of the file is ignored
     std::string caption;     // for the file's button
+    std::string error;       // why the file could not be read, when it could not
   };
 
   FileComparison();
 
   // which: 0 the first file, 1 the second. A file that cannot be opened
-  // leaves that side as it was.
+  // leaves that side as it was; one that fails while being read leaves that
+  // side unloaded.
   LoadResult Load(int which, const std::string& path);
   bool Loaded(int which) const { return side_[which].loaded; }
   std::size_t Size(int which) const { return side_[which].size; }

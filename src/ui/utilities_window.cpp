@@ -260,7 +260,12 @@ void TFormUtilites::LoadFileClick(int which) {
   const QString path = chooser_ ? chooser_(title) : QFileDialog::getOpenFileName(this, title);
   if (path.isEmpty()) return;
   const FileComparison::LoadResult result = files_->Load(which, path.toStdString());
-  if (!result.opened) return;
+  if (!result.opened) {
+    if (!files_->Loaded(which)) button->setText(which == 0 ? "First file..." : "Second file...");
+    compare_->setEnabled(files_->CanCompare());
+    prompt_.ShowMessage(result.error);
+    return;
+  }
   if (result.overLimit) prompt_.ShowMessage(FileComparison::kOverLimitMessage);
   button->setText(QString::fromStdString(result.caption));
   compare_->setEnabled(files_->CanCompare());

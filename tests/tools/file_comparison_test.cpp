@@ -149,6 +149,17 @@ TEST(FileComparison, CaptionAndLoadState) {
   EXPECT_FALSE(cmp.files->Loaded(1));
   ASSERT_TRUE(cmp.files->Load(1, cmp.dir.File("a.bin")).opened);
   EXPECT_TRUE(cmp.files->CanCompare());
+
+  // A file that cannot be opened leaves the side loaded; a folder opens but
+  // fails to read: an error, never an empty file, and the side is unloaded.
+  const FileComparison::LoadResult missing = cmp.files->Load(1, cmp.dir.File("missing.bin"));
+  EXPECT_NE(missing.error.find("missing.bin: "), std::string::npos) << missing.error;
+  EXPECT_TRUE(cmp.files->Loaded(1));
+  const FileComparison::LoadResult folder = cmp.files->Load(1, cmp.dir.Path());
+  EXPECT_FALSE(folder.opened);
+  EXPECT_FALSE(folder.error.empty());
+  EXPECT_FALSE(cmp.files->Loaded(1));
+  EXPECT_FALSE(cmp.files->CanCompare());
 }
 
 // A file of 8 MiB and one byte: flagged, and only its first 8 MiB count.
