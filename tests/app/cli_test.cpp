@@ -129,9 +129,10 @@ TEST(Cli, CutsPacketsOnAPtyAsTheRulesSay) {
 TEST(Cli, RecordsTheShownLinesTheRawBytesAndTheEvents) {
   test::PtyPair pty;
   test::TempDir dir;
-  CliProcess cli({"--port", pty.SlavePath(), "--idle-exit", "300", "--read-mode", "hex", "--dir",
-                  "--log-text", dir.File("rx.txt"), "--log-bin", dir.File("rx.bin"), "--events",
-                  dir.File("ev.txt")});
+  // Cut by count, not by pause, so a busy machine cannot change the lines.
+  CliProcess cli({"--port", pty.SlavePath(), "--idle-exit", "1500", "--read-mode", "hex", "--dir",
+                  "--no-pause", "--bytes", "300", "--log-text", dir.File("rx.txt"), "--log-bin",
+                  dir.File("rx.bin"), "--events", dir.File("ev.txt")});
   ASSERT_TRUE(cli.WaitForStderr("Port open OK "));
   std::vector<uint8_t> sent;
   for (int burst = 0; burst < 3; ++burst) {
@@ -139,11 +140,11 @@ TEST(Cli, RecordsTheShownLinesTheRawBytesAndTheEvents) {
     for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<uint8_t>(burst * 300 + i * 7));
     pty.Write(bytes);
     sent.insert(sent.end(), bytes.begin(), bytes.end());
-    std::this_thread::sleep_for(250ms);
+    std::this_thread::sleep_for(20ms);
   }
   const CliResult r = cli.Wait();
   ASSERT_EQ(r.status, 0) << r.err;
-  ASSERT_EQ(Lines(r.out).size(), 3u);
+  ASSERT_EQ(Lines(r.out).size(), 3u) << r.out;
 
   auto slurp = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
