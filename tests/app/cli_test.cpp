@@ -110,7 +110,7 @@ TEST(Cli, CutsPacketsOnAPtyAsTheRulesSay) {
   for (const SeparationCase& c : cases) {
     SCOPED_TRACE(c.name);
     test::PtyPair pty;
-    std::vector<std::string> args = {"--port", pty.SlavePath(), "--idle-exit", "400"};
+    std::vector<std::string> args = {"--port", pty.SlavePath(), "--idle-exit", "900"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     CliProcess cli(args);
     // Bytes written before the open would be drained away with the driver.
