@@ -37,6 +37,10 @@ LoadReport SettingsSession::StartUp() {
   const EmulatorFilesReport emulatorReport = terminal_.LoadEmulatorFiles(config_.Folder());
   for (const std::string& line : emulatorReport.events) events.WriteLogEvent(line, now);
   for (const Error& e : emulatorReport.errors) events.WriteLogEvent(e.message, now);
+  // The CUSTOM decoding table, before any packet is shown.
+  const CustomFilesReport customReport = terminal_.customTable().Load(config_.Folder());
+  for (const std::string& line : customReport.events) events.WriteLogEvent(line, now);
+  for (const Error& e : customReport.errors) events.WriteLogEvent(e.message, now);
   events.WriteLogEvent("=====================================", now);
   events.WriteLogEvent("Start terminal", now);
 

@@ -25,7 +25,8 @@ class SettingsSession {
 
   // The start-up sequence of the settings: reads or creates the files (the
   // message "A new configuration file has been created" through the prompt)
-  // and the answer emulator's "CfgEmul" and "CfgReplace",
+  // and the answer emulator's "CfgEmul" and "CfgReplace" and the CUSTOM
+  // decoding table's "CfgCustom" and "CfgCustomBuf",
   // applies the global settings and the current set, opens the events file
   // when "Write in file" is on, writes the start events and writes "CnfgLVX"
   // back. Returns what loading found.

@@ -30,6 +30,7 @@
 #include "receive/separation_settings.h"
 #include "send/send_pipeline.h"
 #include "send/sending_modes.h"
+#include "tools/custom_table.h"
 
 namespace lorvex {
 
@@ -88,6 +89,9 @@ class MainTerminal {
   // Exit: writes them into the folder they were loaded from (nothing when
   // they never were).
   Error SaveEmulatorFiles() const;
+  // The editor of the CUSTOM decoding table and its files "CfgCustom" and
+  // "CfgCustomBuf"; it fills tables()' CUSTOM entries.
+  CustomTableEditor& customTable() { return customTable_; }
   TimeStamp StartTime() const { return startTime_; }
 
   // Also hands every main-log line to listener (null detaches it).
@@ -158,6 +162,7 @@ class MainTerminal {
   AnswerEmulator emulator_;
   EmulatorEditor emulatorEditor_;
   EmulatorFiles emulatorFiles_;
+  CustomTableEditor customTable_{tables_};
 };
 
 }  // namespace lorvex
