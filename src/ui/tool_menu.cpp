@@ -8,6 +8,7 @@
 #include "config/settings_session.h"
 #include "ui/answer_emulator_window.h"
 #include "ui/button_busy.h"
+#include "ui/custom_table_window.h"
 #include "ui/sent_commands_window.h"
 #include "ui/settings_window.h"
 #include "ui/ui_text.h"
@@ -88,11 +89,14 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   modeButton_ = AddMenuButton("MonDialog", kMonitorModeCaption, nullptr);
   emulatorButton_ = AddMenuButton("BtAnsList", "Answer emulator", nullptr);
   utilitiesButton_ = AddMenuButton("BtUtilites", "Utilites", nullptr);
+  customTableButton_ = AddMenuButton("BtTableCustom", "CUSTOM Decod.",
+                                     "Presentation of read data in a custom form");
 
   sentCommands_ = new TDataSendLog(terminal_, window_);
   directories_ = new TSettings(terminal_.prompt(), window_);
   emulator_ = new TFormAnsSensor(terminal_, window_);
   utilities_ = new TFormUtilites(terminal_.prompt(), window_);
+  customTable_ = new TfrmCustomTable(terminal_.customTable(), terminal_.prompt(), window_);
 
   connect(menuButton_, &QPushButton::clicked, this, &ToolMenu::BtAddFunctionsClick);
   connect(modeButton_, &QPushButton::clicked, this, &ToolMenu::MonDialogClick);
@@ -101,12 +105,15 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   connect(sentButton_, &QPushButton::clicked, this, &ToolMenu::CSLbtClick);
   connect(emulatorButton_, &QPushButton::clicked, this, &ToolMenu::BtAnsListClick);
   connect(utilitiesButton_, &QPushButton::clicked, this, &ToolMenu::BtUtilitesClick);
+  connect(customTableButton_, &QPushButton::clicked, this, &ToolMenu::BtTableCustomClick);
   connect(sentCommands_, &TDataSendLog::Closed, this, [this] { SetOpenLook(sentButton_, false); });
   connect(directories_, &TSettings::Closed, this, [this] { SetOpenLook(settButton_, false); });
   connect(emulator_, &TFormAnsSensor::Closed, this,
           [this] { SetOpenLook(emulatorButton_, false); });
   connect(utilities_, &TFormUtilites::Closed, this,
           [this] { SetOpenLook(utilitiesButton_, false); });
+  connect(customTable_, &TfrmCustomTable::Closed, this,
+          [this] { SetOpenLook(customTableButton_, false); });
 }
 
 QPushButton* ToolMenu::AddMenuButton(const char* name, const char* caption, const char* hint) {
@@ -172,6 +179,9 @@ void ToolMenu::CloseWindows() {
   directories_->close();
   emulator_->close();
   utilities_->close();
+  // Exit with the table window open: its templates are written.
+  if (customTable_->isVisible()) customTable_->SaveAtExit();
+  customTable_->close();
 }
 
 // --- The menu ---------------------------------------------------------------------
@@ -257,4 +267,10 @@ void ToolMenu::BtUtilitesClick() {
   const ButtonBusy busy(utilitiesButton_);
   SetOpenLook(utilitiesButton_, true);
   utilities_->Open();
+}
+
+void ToolMenu::BtTableCustomClick() {
+  const ButtonBusy busy(customTableButton_);
+  SetOpenLook(customTableButton_, true);
+  customTable_->Open(StoredColour(windowColour_));
 }

@@ -3,7 +3,8 @@
 // hides, the display modes ("Monitor mode" / "Dialog mode", MonDialog), the
 // main window's colour ("Forms Color", BTPalitra) and the windows opened
 // from here: "Directories" (TSettings), "Sent commands" (TDataSendLog) and
-// "Answer emulator" (TFormAnsSensor) and "Utilites" (TFormUtilites).
+// "Answer emulator" (TFormAnsSensor), "Utilites" (TFormUtilites) and
+// "Custom Decoding Table View" (TfrmCustomTable).
 //
 // The menu's buttons of tool windows that other parts of the window build
 // later exist here already, disabled, under their names; the part that owns
@@ -21,6 +22,7 @@ class QPushButton;
 class TDataSendLog;
 class TFormAnsSensor;
 class TFormUtilites;
+class TfrmCustomTable;
 class TSettings;
 
 namespace lorvex {
@@ -59,6 +61,7 @@ class ToolMenu : public QFrame {
   TSettings* DirectoriesWindow() const { return directories_; }
   TFormAnsSensor* AnswerEmulatorWindow() const { return emulator_; }
   TFormUtilites* UtilitiesWindow() const { return utilities_; }
+  TfrmCustomTable* CustomTableWindow() const { return customTable_; }
 
  signals:
   void DialogModeChanged(bool dialogMode);
@@ -76,6 +79,7 @@ class ToolMenu : public QFrame {
   void CSLbtClick();
   void BtAnsListClick();
   void BtUtilitesClick();
+  void BtTableCustomClick();
 
   lorvex::MainTerminal& terminal_;
   QWidget* window_;
@@ -85,6 +89,7 @@ class ToolMenu : public QFrame {
   QPushButton* sentButton_ = nullptr;   // CSLbt
   QPushButton* emulatorButton_ = nullptr;  // BtAnsList
   QPushButton* utilitiesButton_ = nullptr;  // BtUtilites
+  QPushButton* customTableButton_ = nullptr;  // BtTableCustom
   QPushButton* colourButton_ = nullptr;  // BTPalitra
   QPushButton* modeButton_ = nullptr;   // MonDialog
   QFrame* grid_ = nullptr;              // the menu's own buttons
@@ -95,6 +100,7 @@ class ToolMenu : public QFrame {
   TSettings* directories_ = nullptr;
   TFormAnsSensor* emulator_ = nullptr;
   TFormUtilites* utilities_ = nullptr;
+  TfrmCustomTable* customTable_ = nullptr;
   ColourChooser chooser_;
   bool open_ = false;
   bool dialogMode_ = true;
