@@ -104,15 +104,13 @@ void Configuration::LoadGlobalSettings(LoadReport& report) {
 }
 
 void Configuration::KeepAside(std::string_view fileName, LoadReport& report) {
-  std::string keptAs;
-  if (Error e = KeepUnreadableFile(PathOf(fileName), keptAs)) {
+  std::string line;
+  if (Error e = KeepSettingsFileAside(PathOf(fileName), fileName,
+                                      "could not be read, defaults are used", line)) {
     report.errors.push_back(std::move(e));
     return;
   }
-  const auto slash = keptAs.find_last_of('/');
-  const std::string keptName = slash == std::string::npos ? keptAs : keptAs.substr(slash + 1);
-  report.events.push_back("Settings file " + std::string(fileName) +
-                          " could not be read, defaults are used; the file was kept as " + keptName);
+  report.events.push_back(std::move(line));
 }
 
 Error Configuration::KeepListConfigAsideIfPending() {

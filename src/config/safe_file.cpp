@@ -147,4 +147,15 @@ Error KeepUnreadableFile(const std::string& path, std::string& keptAs) {
   return RenameToFreeName(path, path + ".bad", keptAs);
 }
 
+Error KeepSettingsFileAside(const std::string& path, std::string_view fileName,
+                            std::string_view consequence, std::string& eventLine) {
+  std::string keptAs;
+  if (Error e = KeepUnreadableFile(path, keptAs)) return e;
+  const auto slash = keptAs.find_last_of('/');
+  const std::string keptName = slash == std::string::npos ? keptAs : keptAs.substr(slash + 1);
+  eventLine = "Settings file " + std::string(fileName) + " " + std::string(consequence) +
+              "; the file was kept as " + keptName;
+  return Error::None();
+}
+
 }  // namespace lorvex

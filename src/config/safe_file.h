@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/error.h"
 
@@ -69,5 +70,11 @@ Error RenameToFreeName(const std::string& from, const std::string& to, std::stri
 // Keeps a file that could not be used under the name path + ".bad" (or
 // ".bad1", ".bad2", ...), so that it is not overwritten by the next save.
 Error KeepUnreadableFile(const std::string& path, std::string& keptAs);
+
+// KeepUnreadableFile for the settings file `fileName` at path, with the event
+// line that tells the user: "Settings file NAME " + consequence + "; the file
+// was kept as NAME.bad".
+Error KeepSettingsFileAside(const std::string& path, std::string_view fileName,
+                            std::string_view consequence, std::string& eventLine);
 
 }  // namespace lorvex

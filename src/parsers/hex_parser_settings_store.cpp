@@ -148,15 +148,14 @@ void HexParserSettingsStore::WriteDuringLoad(HexParserLoadReport& report) {
 }
 
 bool HexParserSettingsStore::KeepDamagedFile(std::string_view fileName, HexParserLoadReport& report) {
-  std::string keptAs;
-  if (Error e = KeepUnreadableFile(PathOf(fileName), keptAs)) {
+  std::string line;
+  if (Error e = KeepSettingsFileAside(PathOf(fileName), fileName,
+                                      "could not be read whole, what it held whole is used",
+                                      line)) {
     report.errors.push_back(std::move(e));
     return false;
   }
-  const auto slash = keptAs.find_last_of('/');
-  report.notes.push_back("Settings file " + std::string(fileName) +
-                         " could not be read whole; what it held whole is used and the file was kept as " +
-                         (slash == std::string::npos ? keptAs : keptAs.substr(slash + 1)));
+  report.notes.push_back(std::move(line));
   return true;
 }
 

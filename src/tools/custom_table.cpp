@@ -143,17 +143,14 @@ void CustomTableEditor::LoadTemplates(CustomFilesReport& report) {
 }
 
 bool CustomTableEditor::KeepAside(std::string_view name, CustomFilesReport& report) const {
-  std::string keptAs;
-  if (Error e = KeepUnreadableFile(PathOf(name), keptAs)) {
+  std::string line;
+  if (Error e = KeepSettingsFileAside(PathOf(name), name,
+                                      "could not be read whole, defaults are used for the rest",
+                                      line)) {
     report.errors.push_back(std::move(e));
     return false;
   }
-  const auto slash = keptAs.find_last_of('/');
-  const std::string keptName = slash == std::string::npos ? keptAs : keptAs.substr(slash + 1);
-  report.events.push_back("Settings file " + std::string(name) +
-                          " could not be read whole, defaults are used for the rest; the file "
-                          "was kept as " +
-                          keptName);
+  report.events.push_back(std::move(line));
   return true;
 }
 
