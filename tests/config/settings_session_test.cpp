@@ -3,18 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/file_size.h"
+#include "support/program_run.h"
 #include "support/pty_pair.h"
 
 namespace lorvex {
 namespace {
 
-struct ProgramRun {
-  ManualClock clock;
-  RecordingPrompt prompt;
-  MainTerminal terminal{clock, prompt};
-  SettingsSession session;
-  explicit ProgramRun(const std::string& folder) : session(folder, terminal) {}
-};
+using test::ProgramRun;
 
 TEST(SettingsSession, FirstStartCreatesTheFilesWithDefaults) {
   test::TempDir dir;

@@ -13,6 +13,7 @@
 #include "core/file_size.h"
 #include "core/main_terminal.h"
 #include "emulator/list_editing.h"
+#include "support/program_run.h"
 #include "support/pty_pair.h"
 
 namespace lorvex {
@@ -60,13 +61,7 @@ TEST(EmulatorOnAPty, AutoAnswersAtWithOk) {
   EXPECT_EQ(terminal.send().history().Entries().front(), "") << "answers stay out of the history";
 }
 
-struct ProgramRun {
-  ManualClock clock;
-  RecordingPrompt prompt;
-  MainTerminal terminal{clock, prompt};
-  SettingsSession session;
-  explicit ProgramRun(const std::string& folder) : session(folder, terminal) {}
-};
+using test::ProgramRun;
 
 TEST(EmulatorSettings, FilesAndModesSurviveARun) {
   test::TempDir dir;
