@@ -58,7 +58,7 @@ bool ApplySendingModes(const CliOptions& o, const std::string& suffix, SendMode 
   if (o.cyclic) modes.CiklSendClick(true);
   if (o.mode) modes.CBModeSendChange(*o.mode);
   if (!o.cmdFile) return true;
-  modes.LoadCommandFileNow(Utf8ToCp1251(*o.cmdFile));
+  modes.LoadCommandFileNow(*o.cmdFile);  // paths stay in the file system's bytes
   return modes.CommandFileLoaded();
 }
 
@@ -132,15 +132,15 @@ void ApplySeparation(const CliOptions& o, SeparationSettings& s) {
 // file cannot be opened.
 bool StartFiles(const CliOptions& o, MainTerminal& terminal) {
   if (o.eventsPath) {
-    if (const Error e = terminal.eventsFile().OpenPath(Utf8ToCp1251(*o.eventsPath))) {
-      std::fprintf(stderr, "lorvex-cli: %s\n", e.message.c_str());
+    if (const Error e = terminal.eventsFile().OpenPath(*o.eventsPath)) {
+      std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
       return false;
     }
   }
   if (!o.logTextPath && !o.logBinaryPath) return true;
   RecordingRequest request;
-  if (o.logTextPath) request.textPath = Utf8ToCp1251(*o.logTextPath);
-  if (o.logBinaryPath) request.binaryPath = Utf8ToCp1251(*o.logBinaryPath);
+  if (o.logTextPath) request.textPath = *o.logTextPath;
+  if (o.logBinaryPath) request.binaryPath = *o.logBinaryPath;
   request.text.saveDelay = o.logDelay;
   if (const Error e = terminal.recording().StartRecording(request)) {
     std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());

@@ -62,6 +62,13 @@ void PutString(std::span<uint8_t> rec, std::size_t offset, std::size_t capacity,
   std::fill(chars.begin() + static_cast<std::ptrdiff_t>(length), chars.end(), uint8_t{0});
 }
 
+bool PutWholeString(std::span<uint8_t> rec, std::size_t offset, std::size_t capacity,
+                    std::string_view text) {
+  const bool fits = text.size() <= capacity;
+  PutString(rec, offset, capacity, fits ? text : std::string_view());
+  return fits;
+}
+
 uint8_t GetU8(std::span<const uint8_t> rec, std::size_t offset) {
   return static_cast<uint8_t>(GetLittleEndian(rec, offset, 1));
 }

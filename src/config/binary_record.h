@@ -28,6 +28,12 @@ void PutI64(std::span<uint8_t> rec, std::size_t offset, int64_t value);
 void PutString(std::span<uint8_t> rec, std::size_t offset, std::size_t capacity,
                std::string_view text);
 
+// For values that must never be cut into another valid value (paths, port
+// names): writes the text whole when it fits the capacity, otherwise an empty
+// field, and tells whether the text was written.
+bool PutWholeString(std::span<uint8_t> rec, std::size_t offset, std::size_t capacity,
+                    std::string_view text);
+
 uint8_t GetU8(std::span<const uint8_t> rec, std::size_t offset);
 // Any non-zero byte reads as on.
 bool GetFlag(std::span<const uint8_t> rec, std::size_t offset);

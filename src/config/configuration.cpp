@@ -135,8 +135,17 @@ Error Configuration::SaveSets() {
 
 Error Configuration::WriteGlobalSettingsFile() {
   std::array<uint8_t, GlobalSettings::kRecordSize> rec{};
-  WriteGlobalSettingsRecord(global_, rec);
-  return WriteFileWhole(PathOf(kGlobalSettingsFileName), rec);
+  const std::vector<std::string> notStored = WriteGlobalSettingsRecord(global_, rec);
+  if (Error e = WriteFileWhole(PathOf(kGlobalSettingsFileName), rec)) return e;
+  if (notStored.empty()) return Error::None();
+  // Stored empty rather than cut: a cut path or port name names another one.
+  std::string message = "Settings file " + std::string(kGlobalSettingsFileName) +
+                        ": too long to be kept, not stored:";
+  for (std::size_t i = 0; i < notStored.size(); ++i) {
+    message += i == 0 ? " " : ", ";
+    message += notStored[i];
+  }
+  return Error::Make(ErrorCode::kBadInput, std::move(message));
 }
 
 Error Configuration::SaveGlobalSettings() {

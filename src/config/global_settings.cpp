@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "config/binary_record.h"
+#include "core/code_page.h"
+#include "core/main_port_connection.h"
 
 namespace lorvex {
 namespace {
@@ -16,19 +18,39 @@ struct StringField {
   std::string G::*field;
 };
 
+static_assert(G::kFullPortNameCapacity == MainPortConnection::kMaxPortNameLength);
+
+// Texts in the code page, cut to their capacity when longer.
 constexpr StringField kStringFields[] = {
-    {0, G::kPortNameCapacity, &G::portName},
     {20, G::kFilterTextCapacity, &G::legacyFilterText},
     {289, G::kCommandLineCapacity, &G::legacyCommandLine},
     {798, G::kBaudTextCapacity, &G::baudText},
-    {1072, G::kPathCapacity, &G::logDir},
-    {1323, G::kPathCapacity, &G::commandDir},
-    {1574, G::kPathCapacity, &G::dataDir},
     {2076, G::kPathCapacity, &G::legacyAlertSubstring},
     {2327, G::kPathCapacity, &G::legacyAutoCleanHex},
     {2578, G::kPathCapacity, &G::legacyAutoCleanAscii},
-    {2829, G::kPathCapacity, &G::eventLogPath},
 };
+
+struct PathField {
+  std::size_t offset;
+  std::string G::*field;
+  const char* name;  // for the report of a path too long to be stored
+};
+
+constexpr PathField kPathFields[] = {
+    {1072, &G::logDir, "Log files dir"},
+    {1323, &G::commandDir, "Command files dir"},
+    {1574, &G::dataDir, "Data files dir"},
+    {2829, &G::eventLogPath, "events file path"},
+};
+
+// The whole name when it was stored and the short field does not contradict
+// it (a program that kept the reserved bytes but changed the port).
+std::string PortNameFromRecord(std::span<const uint8_t> rec) {
+  const std::string shortName = GetString(rec, 0, G::kPortNameCapacity);
+  const std::string fullName = GetString(rec, G::kFullPortNameOffset, G::kFullPortNameCapacity);
+  if (!fullName.empty() && (shortName.empty() || shortName == fullName)) return fullName;
+  return shortName;
+}
 
 struct ByteField {
   std::size_t offset;
@@ -103,18 +125,31 @@ constexpr WordField kWordFields[] = {
 
 }  // namespace
 
-void WriteGlobalSettingsRecord(const GlobalSettings& g,
-                               std::span<uint8_t, GlobalSettings::kRecordSize> rec) {
+std::vector<std::string> WriteGlobalSettingsRecord(
+    const GlobalSettings& g, std::span<uint8_t, GlobalSettings::kRecordSize> rec) {
   std::fill(rec.begin(), rec.end(), uint8_t{0});  // reserved bytes stay zero
+  std::vector<std::string> notStored;
+  PutWholeString(rec, 0, G::kPortNameCapacity, g.portName);
+  if (!PutWholeString(rec, G::kFullPortNameOffset, G::kFullPortNameCapacity, g.portName)) {
+    notStored.emplace_back("port name");
+  }
+  for (const PathField& f : kPathFields) {
+    if (!PutWholeString(rec, f.offset, G::kPathCapacity, g.*f.field)) notStored.emplace_back(f.name);
+  }
   for (const StringField& f : kStringFields) PutString(rec, f.offset, f.capacity, g.*f.field);
   for (const ByteField& f : kByteFields) PutU8(rec, f.offset, g.*f.field);
   for (const FlagField& f : kFlagFields) PutFlag(rec, f.offset, g.*f.field);
   for (const IntField& f : kIntFields) PutI32(rec, f.offset, g.*f.field);
   for (const WordField& f : kWordFields) PutU32(rec, f.offset, g.*f.field);
+  return notStored;
 }
 
 GlobalSettings ReadGlobalSettingsRecord(std::span<const uint8_t, GlobalSettings::kRecordSize> rec) {
   GlobalSettings g;
+  g.portName = PathFromStoredField(PortNameFromRecord(rec));
+  for (const PathField& f : kPathFields) {
+    g.*f.field = PathFromStoredField(GetString(rec, f.offset, G::kPathCapacity));
+  }
   for (const StringField& f : kStringFields) g.*f.field = GetString(rec, f.offset, f.capacity);
   for (const ByteField& f : kByteFields) g.*f.field = GetU8(rec, f.offset);
   for (const FlagField& f : kFlagFields) g.*f.field = GetFlag(rec, f.offset);

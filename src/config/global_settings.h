@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace lorvex {
 
@@ -23,12 +24,19 @@ inline constexpr uint32_t kButtonFaceColour = 0xFF00000F;
 struct GlobalSettings {
   static constexpr std::size_t kRecordSize = 5224;
   static constexpr std::size_t kPortNameCapacity = 10;
+  // The whole port name lives in a reserved area that older versions write
+  // as zeros (offset 3080, string[250]); the field at offset 0 keeps the name
+  // only when it fits whole, so an older version never reads a cut name.
+  static constexpr std::size_t kFullPortNameOffset = 3080;
+  static constexpr std::size_t kFullPortNameCapacity = 250;
   static constexpr std::size_t kFilterTextCapacity = 250;
   static constexpr std::size_t kCommandLineCapacity = 251;
   static constexpr std::size_t kBaudTextCapacity = 255;
-  static constexpr std::size_t kPathCapacity = 250;  // the folders and the event log path
+  // The folders and the event log path. Paths are kept in the file system's
+  // bytes and stored whole or not at all, never cut.
+  static constexpr std::size_t kPathCapacity = 250;
 
-  std::string portName;           // ComPort text
+  std::string portName;           // ComPort text, whole (a device path's bytes)
   uint8_t baudIndex = 0;          // BaudRate item index
   uint8_t dataBitsIndex = 3;      // ComBits item index ("8")
   uint8_t stopBitsIndex = 0;      // ComStopBits item index
@@ -89,9 +97,11 @@ struct GlobalSettings {
   bool operator==(const GlobalSettings&) const = default;
 };
 
-// Writes the record (reserved bytes zero).
-void WriteGlobalSettingsRecord(const GlobalSettings& g,
-                               std::span<uint8_t, GlobalSettings::kRecordSize> rec);
+// Writes the record (reserved bytes zero). Returns the names of the fields
+// that were too long to be kept whole and were stored empty (the port name
+// and the paths; other texts are cut to their capacity).
+std::vector<std::string> WriteGlobalSettingsRecord(
+    const GlobalSettings& g, std::span<uint8_t, GlobalSettings::kRecordSize> rec);
 GlobalSettings ReadGlobalSettingsRecord(std::span<const uint8_t, GlobalSettings::kRecordSize> rec);
 
 // Rules for stored values that are out of range.

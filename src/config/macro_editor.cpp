@@ -1,6 +1,7 @@
 #include "config/macro_editor.h"
 
 #include "config/settings_session.h"
+#include "core/code_page.h"
 #include "send/send_pipeline.h"
 
 namespace lorvex {
@@ -115,8 +116,11 @@ void MacroEditor::mmo1Change(const std::vector<std::string>& lines) {
 }
 
 Error MacroEditor::Bt1FileChosen(std::string_view path) {
+  if (!HasCp1251Form(path)) {
+    return Error::Make(ErrorCode::kBadInput, std::string(kPathNotInCodePageText));
+  }
   std::string command(kSendFileCommand);
-  command += path;
+  command += Utf8ToCp1251(path);
   // A cut path would send another file, or none.
   if (command.size() > MacroEntry::kCommandCapacity) {
     return Error::Make(ErrorCode::kBadInput, std::string(kSendFilePathTooLong));

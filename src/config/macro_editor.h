@@ -73,8 +73,10 @@ class MacroEditor {
   void SetDirection(ConverterDirection direction);  // rb1, rb2
   // Each change of the memo: its lines go into the help panel.
   void mmo1Change(const std::vector<std::string>& lines);
-  // "Send file...": the chosen file becomes the command "[sendfile:]" + path.
-  // A path too long for the command field is refused and nothing changes.
+  // "Send file...": the chosen file (a path in the file system's bytes)
+  // becomes the command "[sendfile:]" + path, as text of the code page. A
+  // path too long for the command field, or with characters the code page
+  // lacks, is refused and nothing changes: either would name another file.
   Error Bt1FileChosen(std::string_view path);
   // "Copy to clipboard": the text the window puts on the clipboard.
   const std::string& ClipboardText() const { return converter_; }

@@ -9,13 +9,16 @@
 #include <cstring>
 #include <utility>
 
+#include "core/code_page.h"
 #include "core/file_size.h"
 
 namespace lorvex {
 namespace {
 
+// Messages are texts of the code page; the path shows as such text.
 Error IoError(const std::string& what, const std::string& path, int err) {
-  return Error::Make(ErrorCode::kIo, what + " \"" + path + "\": " + std::strerror(err));
+  return Error::Make(ErrorCode::kIo,
+                     what + " \"" + PathText(path) + "\": " + Utf8ToCp1251(std::strerror(err)));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -56,7 +59,7 @@ Error SafeFileWriter::Open() {
 }
 
 Error SafeFileWriter::Write(std::span<const uint8_t> bytes) {
-  if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open: \"" + tempPath_ + "\"");
+  if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open: \"" + PathText(tempPath_) + "\"");
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
@@ -71,7 +74,7 @@ Error SafeFileWriter::Write(std::span<const uint8_t> bytes) {
 }
 
 Error SafeFileWriter::Commit() {
-  if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open: \"" + tempPath_ + "\"");
+  if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open: \"" + PathText(tempPath_) + "\"");
   if (::fsync(fd_) != 0) {
     const int err = errno;
     Abandon();

@@ -1,7 +1,8 @@
 #pragma once
 // The rule of the "Settings" window: the three folders of the global settings
-// ("Log files dir:", "Command files dir:", "Data files dir:"). Texts are in the
-// 8-bit code page, so a character is one byte.
+// ("Log files dir:", "Command files dir:", "Data files dir:"). The folders are
+// paths in the file system's bytes (UTF-8), kept whole: the length limit counts
+// bytes, as the record stores them.
 
 #include <array>
 #include <cstddef>
@@ -13,7 +14,7 @@
 namespace lorvex {
 
 inline constexpr std::string_view kLongDirectoryPathMessage = "Long directory path";
-// Paths of this many characters or more are refused.
+// Paths of this many bytes or more are refused.
 inline constexpr std::size_t kDirectoryPathLimit = 250;
 
 enum DirectoryField : std::size_t { kLogFilesDir = 0, kCommandFilesDir, kDataFilesDir };

@@ -2,6 +2,7 @@
 
 #include "config/legacy_settings.h"
 #include "config/set_apply.h"
+#include "core/code_page.h"
 #include "emulator/emulator_settings.h"
 
 namespace lorvex {
@@ -27,10 +28,7 @@ LoadReport SettingsSession::StartUp() {
   eventLogWriteInFile_ = StoredEventLogWriteInFile(g);
   terminal_.eventsFile().SetProgram(config_.Folder(), std::string(kProgramTitle));
   terminal_.recording().SetProgramDir(config_.Folder());
-  if (eventLogWriteInFile_) {
-    eventLogWriteInFile_ =
-        terminal_.eventsFile().Open(EventsOpenCause::kStartUp, g.logDir, g.eventLogPath);
-  }
+  if (eventLogWriteInFile_) OpenEventsFile(EventsOpenCause::kStartUp);
   for (const std::string& line : report.events) events.WriteLogEvent(line, now);
   for (const Error& e : report.errors) events.WriteLogEvent(e.message, now);
   // The answer emulator's window reads its files when it is created.
@@ -123,11 +121,21 @@ void SettingsSession::SwitchToSet(int number) {
   }
 }
 
-bool SettingsSession::SetEventLogWriteInFile(bool on) {
+void SettingsSession::OpenEventsFile(EventsOpenCause cause) {
   GlobalSettings& g = config_.Global();
+  eventLogWriteInFile_ = terminal_.eventsFile().Open(cause, g.logDir, g.eventLogPath);
+  if (g.eventLogPath.size() <= GlobalSettings::kPathCapacity) return;
+  // Kept whole or not at all: a cut path would name another file.
+  terminal_.events().WriteLogEvent(
+      "The events file path is longer than " + std::to_string(GlobalSettings::kPathCapacity) +
+          " characters and is not kept in the settings: " + PathText(g.eventLogPath),
+      terminal_.clock().Now());
+  g.eventLogPath.clear();
+}
+
+bool SettingsSession::SetEventLogWriteInFile(bool on) {
   if (on) {
-    eventLogWriteInFile_ =
-        terminal_.eventsFile().Open(EventsOpenCause::kUserTicked, g.logDir, g.eventLogPath);
+    OpenEventsFile(EventsOpenCause::kUserTicked);
   } else {
     terminal_.eventsFile().Close();
     eventLogWriteInFile_ = false;

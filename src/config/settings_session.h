@@ -68,6 +68,9 @@ class SettingsSession {
 
  private:
   void ApplyGlobalSettings();
+  // Opens "Events.txt" and keeps its path in the global settings when the
+  // path fits there.
+  void OpenEventsFile(EventsOpenCause cause);
 
   Configuration config_;
   MainTerminal& terminal_;

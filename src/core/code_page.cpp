@@ -47,6 +47,53 @@ char ByteOf(char32_t cp) {
   return '?';
 }
 
+// Decodes the character at i and moves i past it. A malformed sequence moves
+// i past its first byte only and gives false.
+bool DecodeUtf8(std::string_view utf8, std::size_t& i, char32_t& cp) {
+  const auto lead = static_cast<uint8_t>(utf8[i]);
+  std::size_t extra = 0;
+  char32_t least = 0;  // the smallest code point of this length (no overlong forms)
+  if (lead < 0x80) {
+    cp = lead;
+    ++i;
+    return true;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    cp = lead & 0x1Fu;
+    extra = 1;
+    least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    cp = lead & 0x0Fu;
+    extra = 2;
+    least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    cp = lead & 0x07u;
+    extra = 3;
+    least = 0x10000;
+  } else {
+    ++i;
+    return false;
+  }
+  if (utf8.size() - i <= extra) {
+    ++i;
+    return false;
+  }
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const auto cont = static_cast<uint8_t>(utf8[i + k]);
+    if ((cont & 0xC0) != 0x80) {
+      ++i;
+      return false;
+    }
+    cp = (cp << 6) | (cont & 0x3Fu);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return false;
+  }
+  i += extra + 1;
+  return true;
+}
+
 }  // namespace
 
 void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251) {
@@ -81,47 +128,40 @@ std::string Utf8ToCp1251(std::string_view utf8) {
   out.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
     char32_t cp = 0;
-    std::size_t extra = 0;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      cp = lead & 0x1Fu;
-      extra = 1;
-    } else if ((lead & 0xF0) == 0xE0) {
-      cp = lead & 0x0Fu;
-      extra = 2;
-    } else if ((lead & 0xF8) == 0xF0) {
-      cp = lead & 0x07u;
-      extra = 3;
-    } else {
+    if (!DecodeUtf8(utf8, i, cp)) {
       out.push_back('?');
-      ++i;
-      continue;
-    }
-    if (i + extra >= utf8.size()) {  // truncated sequence at the end
-      out.push_back('?');
-      break;
-    }
-    bool valid = true;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto cont = static_cast<uint8_t>(utf8[i + k]);
-      if ((cont & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      cp = (cp << 6) | (cont & 0x3Fu);
-    }
-    if (!valid) {
-      out.push_back('?');
-      ++i;
       continue;
     }
     out.push_back(ByteOf(cp));
-    i += extra + 1;
   }
   return out;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  char32_t cp = 0;
+  while (i < text.size()) {
+    if (!DecodeUtf8(text, i, cp)) return false;
+  }
+  return true;
+}
+
+bool HasCp1251Form(std::string_view utf8) {
+  std::size_t i = 0;
+  char32_t cp = 0;
+  while (i < utf8.size()) {
+    if (!DecodeUtf8(utf8, i, cp)) return false;
+    if (ByteOf(cp) == '?' && cp != U'?') return false;
+  }
+  return true;
+}
+
+std::string PathText(std::string_view path) { return Utf8ToCp1251(path); }
+
+std::string PathFromStoredField(std::string_view stored) {
+  if (IsValidUtf8(stored)) return std::string(stored);
+  return Cp1251ToUtf8(stored);
 }
 
 }  // namespace lorvex

@@ -3,9 +3,13 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <thread>
+
+#include "core/code_page.h"
 
 namespace lorvex {
 namespace {
@@ -24,6 +28,10 @@ uint32_t ParseBaudText(const std::string& text) {
 // Discarding what the driver holds stops after this long even if a device
 // keeps streaming.
 constexpr auto kDrainDriverLimit = std::chrono::seconds(1);
+
+constexpr const char* kDialoutHint =
+    "Serial ports can be opened only by members of the 'dialout' group: add the user with "
+    "\"sudo usermod -aG dialout $USER\" and log in again.";
 
 }  // namespace
 
@@ -45,13 +53,20 @@ void MainPortConnection::Event(const std::string& message) {
 // --- Settings ---------------------------------------------------------------
 
 void MainPortConnection::LoadSettings(const MainPortSettings& s) {
+  const std::string connectedPort = settings_.portName;
   settings_ = s;
-  if (!connectedIndication_) ComPortChange(s.portName);
+  if (connectedIndication_) {
+    settings_.portName = connectedPort;  // a set switch does not move the connection
+  } else {
+    ComPortChange(s.portName);
+  }
 }
 
 void MainPortConnection::ComPortChange(const std::string& text) {
+  if (connectedIndication_) return;
   settings_.portName = text;
-  comPortColour_ = text.size() >= kSavedNameLength ? PortColour::kRed : PortColour::kWhite;
+  comPortColour_ =
+      IsImpossiblePortName(text, kMaxPortNameLength) ? PortColour::kRed : PortColour::kWhite;
 }
 
 void MainPortConnection::BaudRateChange(const std::string& text) {
@@ -85,18 +100,28 @@ void MainPortConnection::AutoConnectClick(bool ticked) {
 void MainPortConnection::ScanPorts(bool atStartUp) {
   portList_ = ScanSerialPortNames(sysfsRoot_);
   selectedPort_ = -1;
-  if (portList_.empty()) {
+  const bool found = !portList_.empty();
+  if (!found) {
     if (!atStartUp) {
       prompt_.ShowMessage(":-(");
       prompt_.ShowMessage("Run the program from the name of the administrator, or select the port manually");
     }
     portList_ = FallbackPortNames();
-    return;
   }
-  const auto saved = std::find(portList_.begin(), portList_.end(), savedPortName_);
-  if (saved != portList_.end()) std::rotate(portList_.begin(), saved, saved + 1);
-  selectedPort_ = 0;
-  if (!connectedIndication_) ComPortChange(portList_.front());
+  // The saved port is offered first even when the scan does not list it, so
+  // that "Auto connect" opens that device and no other.
+  if (!savedPortName_.empty()) {
+    const auto saved = std::find(portList_.begin(), portList_.end(), savedPortName_);
+    if (saved != portList_.end()) {
+      std::rotate(portList_.begin(), saved, saved + 1);
+    } else {
+      portList_.insert(portList_.begin(), savedPortName_);
+    }
+    selectedPort_ = 0;
+  } else if (found) {
+    selectedPort_ = 0;
+  }
+  if (selectedPort_ == 0) ComPortChange(portList_.front());
 }
 
 // --- Opening and closing ----------------------------------------------------
@@ -117,10 +142,11 @@ LineSettings MainPortConnection::SettingsForOpen() {
 }
 
 Error MainPortConnection::OpenPort(bool byUser) {
+  const std::string& name = byUser ? settings_.portName : savedPortName_;
   // An empty name keeps the path of the previous attempt.
-  if (!settings_.portName.empty()) devicePath_ = DevicePathOfPortName(settings_.portName);
+  if (!name.empty()) devicePath_ = DevicePathOfPortName(name);
   const LineSettings wanted = SettingsForOpen();
-  if (byUser && settings_.portName.empty()) prompt_.ShowMessage("Choose your port!");
+  if (byUser && name.empty()) prompt_.ShowMessage("Choose your port!");
   if (device_.IsOpen()) CloseDevice();
   // A just-closed USB adapter may need a moment before it opens again.
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -141,7 +167,7 @@ void MainPortConnection::ReportTakenSettings() {
   LineSettings taken;
   if (device_.ReadBack(taken)) return;
   if (SameFraming(applied_, taken)) return;
-  Event("Port " + settings_.portName + " took " + LineSettingsText(taken) + " instead of " +
+  Event("Port " + PathText(devicePath_) + " took " + LineSettingsText(taken) + " instead of " +
         LineSettingsText(applied_));
 }
 
@@ -231,27 +257,49 @@ Error MainPortConnection::Write(const uint8_t* data, std::size_t n) {
 // --- Connect button, presence check ---------------------------------------
 
 void MainPortConnection::BTConnectClick() {
-  const std::string name = settings_.portName;
   if (connectionWanted_) {
     ClosePort();
-    Event("Port close OK " + name);
+    // The connection's own port: the field may have been refilled meanwhile.
+    Event("Port close OK " + PathText(savedPortName_));
     connectionWanted_ = false;
     comPortColour_ = PortColour::kWhite;
     connectedIndication_ = false;
+    ComPortChange(settings_.portName);
+    return;
+  }
+  const std::string name = settings_.portName;
+  if (name.size() > kMaxPortNameLength) {
+    const std::string reason =
+        "the name is longer than " + std::to_string(kMaxPortNameLength) + " characters";
+    prompt_.ShowMessage("Port open error: " + reason);
+    Event("Port open ERROR " + PathText(name) + " (" + reason + ")");
     return;
   }
   if (Error e = OpenPort(true)) {
-    if (!name.empty()) prompt_.ShowMessage("Port open error");
-    Event("Port open ERROR " + name);
-    Event(e.message);  // on Linux the reason matters (no such device, no permission)
+    TellOpenFailure(name, e);
     return;
   }
-  Event("Port open OK " + name);
+  Event("Port open OK " + PathText(name));
   connectionWanted_ = true;
   comPortColour_ = PortColour::kLime;
   if (settings_.sendOnConnect && hooks_.sendOnConnect) hooks_.sendOnConnect();
-  savedPortName_ = name.substr(0, kSavedNameLength);
+  savedPortName_ = name;
   connectedIndication_ = true;
+}
+
+void MainPortConnection::TellOpenFailure(const std::string& name, const Error& e) {
+  // The system words the reason; it may come in the locale's UTF-8.
+  const std::string reason = Utf8ToCp1251(e.message);
+  if (!name.empty()) {
+    std::string message = "Port open error\n" + PathText(devicePath_) + ": " + reason;
+    const int err = device_.LastOpenErrno();
+    if (err == EACCES || err == EPERM) {
+      message += "\n";
+      message += kDialoutHint;
+    }
+    prompt_.ShowMessage(message);
+  }
+  Event("Port open ERROR " + PathText(name) + " (" + reason + ")");
 }
 
 bool MainPortConnection::Alive() {
@@ -288,7 +336,7 @@ void MainPortConnection::PendingActionsTick() {
 }
 
 std::string MainPortConnection::OptConnHint() const {
-  std::string hint = settings_.portName;
+  std::string hint = PathText(settings_.portName);
   hint += ' ';
   hint += settings_.baudText;
   hint += ' ';

@@ -52,7 +52,9 @@ struct MainPortHooks {
 
 class MainPortConnection {
  public:
-  static constexpr std::size_t kSavedNameLength = 10;
+  // The longest port name the settings keep whole; a longer one is refused,
+  // never cut (a cut name may be another device: /dev/ttyS10 -> /dev/ttyS1).
+  static constexpr std::size_t kMaxPortNameLength = 250;
   static constexpr std::size_t kMaxBaudDigits = 7;
   static constexpr uint32_t kFallbackBaudRate = 1200;
   static constexpr int64_t kReconnectSendDelayMs = 2000;
@@ -70,7 +72,9 @@ class MainPortConnection {
   // Loads all settings without messages (start-up, settings sets).
   void LoadSettings(const MainPortSettings& s);
   const MainPortSettings& Settings() const { return settings_; }
-  // ComPort edited or chosen: red while the text has 10 or more characters.
+  // ComPort edited or chosen: red while no device can have the name (see
+  // IsImpossiblePortName). While connected the connection keeps its port:
+  // the field is disabled then, and a refilled list changes nothing.
   void ComPortChange(const std::string& text);
   // BaudRate typed or chosen: the red mark goes.
   void BaudRateChange(const std::string& text);
@@ -86,9 +90,11 @@ class MainPortConnection {
   void ResetFIFOClick(bool ticked) { settings_.resetFifoOnClose = ticked; }
 
   // --- Port list ----------------------------------------------------------
-  // Refills the list: the saved port first, then the others. When nothing is
-  // found the fallback names are offered, nothing is selected and, except at
-  // start-up, the user is told.
+  // Refills the list: the connection's port (while connected) or the saved
+  // port first, even when the scan does not find it (a pty, a symlink), then
+  // the others; the first is selected. When the scan finds nothing the user
+  // is told (except at start-up) and the fallback names follow; without a
+  // saved port nothing is selected then.
   void ScanPorts(bool atStartUp);
   const std::vector<std::string>& PortList() const { return portList_; }
   int SelectedPortIndex() const { return selectedPort_; }  // -1: none
@@ -107,9 +113,10 @@ class MainPortConnection {
   void Shutdown() { ClosePort(); }
 
   // Opens the device and applies the settings, then starts the reader thread.
-  // A user's connect (byUser) is told "Choose your port!" for an empty name
-  // and first discards what the driver holds; a reconnection is silent and
-  // keeps it. Writes no open/close events. Returns the reason on failure.
+  // A user's connect (byUser) opens ComPort's port, is told "Choose your
+  // port!" for an empty name and first discards what the driver holds; a
+  // reconnection opens the connection's port, is silent and keeps what the
+  // driver holds. Writes no open/close events. Returns the reason on failure.
   Error OpenPort(bool byUser);
   // Bounded wait for the output queue, purge, close, stop the reader; resets
   // the FIFO when ResetFIFO is ticked, even when the port was not open.
@@ -119,9 +126,12 @@ class MainPortConnection {
   bool ConnectionWanted() const { return connectionWanted_; }
   bool ConnectedIndication() const { return connectedIndication_; }
   // The port name of the connection: ComPort's text at the last successful
-  // user connect, first 10 characters; persisted as the last port.
+  // user connect, whole; persisted as the last port. A name too long to be
+  // kept is not taken.
   const std::string& SavedPortName() const { return savedPortName_; }
-  void SetSavedPortName(const std::string& name) { savedPortName_ = name.substr(0, kSavedNameLength); }
+  void SetSavedPortName(const std::string& name) {
+    if (name.size() <= kMaxPortNameLength) savedPortName_ = name;
+  }
   const std::string& DevicePath() const { return devicePath_; }
   // The settings of the last open (with the baud rate actually used).
   const LineSettings& AppliedSettings() const { return applied_; }
@@ -153,6 +163,7 @@ class MainPortConnection {
   LineSettings SettingsForOpen();
   void DrainDriver();
   void ReportTakenSettings();
+  void TellOpenFailure(const std::string& name, const Error& e);
   bool Alive();
   void CloseDevice();
   int64_t DrainBoundMillis(std::size_t queuedBytes) const;

@@ -12,18 +12,16 @@
 
 namespace lorvex {
 
-std::string FileSystemPath(const std::string& path) { return Cp1251ToUtf8(path); }
-
 std::string SystemErrorText(int err) { return Utf8ToCp1251(std::strerror(err)); }
 
 bool IsExistingDirectory(const std::string& path) {
   struct stat st {};
-  return ::stat(FileSystemPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool IsExistingFile(const std::string& path) {
   struct stat st {};
-  return ::stat(FileSystemPath(path).c_str(), &st) == 0;
+  return ::stat(path.c_str(), &st) == 0;
 }
 
 LogFile::~LogFile() { Close(); }
@@ -34,7 +32,7 @@ Error LogFile::Open(const std::string& path, LogFileMode mode) {
   lastErrno_ = 0;
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC |
                     (mode == LogFileMode::kReplace ? O_TRUNC : O_APPEND);
-  fd_ = ::open(FileSystemPath(path).c_str(), flags, 0666);
+  fd_ = ::open(path.c_str(), flags, 0666);
   if (fd_ < 0) return Fail(ErrorCode::kOpenFailed, "Cannot create file", errno);
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   used_ = 0;
@@ -46,7 +44,7 @@ Error LogFile::Write(const uint8_t* bytes, std::size_t n) {
 }
 
 Error LogFile::Write(std::string_view bytes) {
-  if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open: \"" + path_ + "\"");
+  if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open: \"" + PathText(path_) + "\"");
   if (bytes.size() > kBufferSize - used_) {
     if (Error e = Flush()) return e;
     // A piece larger than the whole buffer goes straight to the disk.
@@ -100,7 +98,7 @@ Error LogFile::Fail(ErrorCode code, std::string_view what, int err) {
   lastErrno_ = err;
   std::string message(what);
   message += " \"";
-  message += path_;
+  message += PathText(path_);
   message += "\": ";
   message += SystemErrorText(err);
   return Error::Make(code, std::move(message));

@@ -4,8 +4,8 @@
 // disk when it is full, when the owner flushes (about twice a second) and when
 // the file is closed. The buffer is reserved once per file, never per line.
 //
-// Paths are texts of the system's 8-bit code page like every core text; they
-// are turned into the file system's UTF-8 form only when the file is opened.
+// Paths are the file system's own bytes (UTF-8), passed to the system call as
+// they are; only the messages show them as text of the 8-bit code page.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,8 +60,6 @@ class LogFile {
   int lastErrno_ = 0;
 };
 
-// The path in the form the file system takes.
-std::string FileSystemPath(const std::string& path);
 // The system's text of an error number, in the 8-bit code page.
 std::string SystemErrorText(int err);
 bool IsExistingDirectory(const std::string& path);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-
+#include "core/code_page.h"
 #include "logfiles/log_file.h"
 
 namespace lorvex {
@@ -28,13 +28,18 @@ std::string_view LogRecording::StartLogCaption() const {
   return stoppedOnce_ ? kStartCaption : kStartCaptionFirst;
 }
 
+std::string LogRecording::StoppedStatus() const {
+  return "Logging stop ( " + PathText(textFileName_) + " " + PathText(binaryFileName_) + " )";
+}
+
 const std::string& LogRecording::FileName(Kind kind) const {
   return kind == Kind::kText ? textFileName_ : binaryFileName_;
 }
 
-void LogRecording::WriteEvent(std::string_view first, std::string_view second) {
+// An event about a file: its path shown as text.
+void LogRecording::WriteEvent(std::string_view first, std::string_view path) {
   std::string message(first);
-  message.append(second);
+  message.append(PathText(path));
   events_.WriteLogEvent(message, clock_.Now());
 }
 
@@ -96,7 +101,7 @@ Error LogRecording::StartRecording(const RecordingRequest& request) {
   }
   recording_ = true;
   lastFlush_ = clock_.Now();
-  statusText_ = "Log is written to file " + textFileName_ + " " + binaryFileName_;
+  statusText_ = "Log is written to file " + PathText(textFileName_) + " " + PathText(binaryFileName_);
   return firstError;
 }
 
@@ -105,7 +110,7 @@ void LogRecording::Stop() {
   recording_ = false;
   stoppedOnce_ = true;
   stoppedSinceTick_ = true;
-  statusText_ = "Logging stop ( " + textFileName_ + " " + binaryFileName_ + " )";
+  statusText_ = StoppedStatus();
   StopFiles();
   ShowPendingMessages();
 }
@@ -145,7 +150,7 @@ void LogRecording::FailWrite(Kind kind, const Error& error) {
   std::string event = "Error write ";
   event += KindWord(text);
   event += " file ";
-  event += FileName(kind);
+  event += PathText(FileName(kind));
   event += ": ";
   event += SystemErrorText(text ? text_.File().LastErrno() : binary_.File().LastErrno());
   events_.WriteLogEvent(event, clock_.Now());
@@ -154,7 +159,7 @@ void LogRecording::FailWrite(Kind kind, const Error& error) {
     recording_ = false;
     stoppedOnce_ = true;
     stoppedSinceTick_ = true;
-    statusText_ = "Logging stop ( " + textFileName_ + " " + binaryFileName_ + " )";
+    statusText_ = StoppedStatus();
     StopFiles();
   }
 }

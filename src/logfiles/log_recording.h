@@ -10,7 +10,9 @@
 // whole recording at once; its message is shown at the next Tick(), outside
 // the receive path. The main log goes on either way.
 //
-// All texts and paths are in the 8-bit code page (see log_file.h).
+// Texts are in the 8-bit code page; paths and file names are the file
+// system's bytes (see log_file.h) and become text only in the status line and
+// the event lines.
 
 #include <cstddef>
 #include <cstdint>
@@ -106,7 +108,8 @@ class LogRecording final : public TextLogSink {
   void CloseFile(Kind kind);
   void StopFiles();
   void ShowPendingMessages();
-  void WriteEvent(std::string_view first, std::string_view second);
+  void WriteEvent(std::string_view first, std::string_view path);
+  std::string StoppedStatus() const;
   const std::string& FileName(Kind kind) const;
 
   const Clock& clock_;

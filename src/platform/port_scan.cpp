@@ -78,4 +78,16 @@ std::string DevicePathOfPortName(const std::string& name) {
   return "/dev/" + name;
 }
 
+bool IsImpossiblePortName(std::string_view name, std::size_t maxLength) {
+  if (name.empty()) return false;
+  if (name.size() > maxLength || name.back() == '/') return true;
+  bool onlyBlanks = true;
+  for (const char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) return true;
+    if (b != ' ') onlyBlanks = false;
+  }
+  return onlyBlanks;
+}
+
 }  // namespace lorvex

@@ -4,7 +4,9 @@
 // (a port slot the kernel reserved with no chip behind it). Names are the
 // device names below /dev ("ttyUSB0"), in natural order (ttyS2 before ttyS10).
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lorvex {
@@ -20,6 +22,12 @@ std::vector<std::string> FallbackPortNames();
 // "ttyUSB0" -> "/dev/ttyUSB0"; a name starting with "/" is a path already.
 // An empty name gives an empty path.
 std::string DevicePathOfPortName(const std::string& name);
+
+// Whether no device can have this name, so the port field shows it red: a
+// name of blanks only, one with control characters, one ending in '/' (a
+// folder), or one longer than maxLength bytes (what the settings can keep).
+// An empty name is not impossible: it is simply not chosen yet.
+bool IsImpossiblePortName(std::string_view name, std::size_t maxLength);
 
 // Natural order of tty names: the letters compare as text, the trailing
 // numbers as numbers.

@@ -101,22 +101,23 @@ SerialDevice::~SerialDevice() { Close(); }
 
 Error SerialDevice::Open(const std::string& path) {
   Close();
+  lastOpenErrno_ = 0;
   if (path.empty()) return Error::Make(ErrorCode::kNotFound, "no device path");
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    const int err = errno;
-    const ErrorCode code = err == ENOENT ? ErrorCode::kNotFound : ErrorCode::kOpenFailed;
-    return Error::Make(code, path + ": " + std::strerror(err));
+    lastOpenErrno_ = errno;
+    const ErrorCode code = lastOpenErrno_ == ENOENT ? ErrorCode::kNotFound : ErrorCode::kOpenFailed;
+    return Error::Make(code, std::strerror(lastOpenErrno_));
   }
   if (!isatty(fd)) {
     ::close(fd);
-    return Error::Make(ErrorCode::kOpenFailed, path + ": not a serial device");
+    return Error::Make(ErrorCode::kOpenFailed, "not a serial device");
   }
   // Further opens by other programs fail with EBUSY while this one is open.
   if (ioctl(fd, TIOCEXCL) != 0) {
-    const int err = errno;
+    lastOpenErrno_ = errno;
     ::close(fd);
-    return SerialErrnoError(path.c_str(), err);
+    return SerialErrnoError("TIOCEXCL", lastOpenErrno_);
   }
   fd_ = fd;
   path_ = path;

@@ -30,8 +30,13 @@ class SerialDevice {
   SerialDevice(const SerialDevice&) = delete;
   SerialDevice& operator=(const SerialDevice&) = delete;
 
-  // Opens an existing device path; closes any earlier one first.
+  // Opens an existing device path; closes any earlier one first. The error's
+  // message is the reason alone, as the system words it ("Permission
+  // denied"); the caller knows the path.
   Error Open(const std::string& path);
+  // The system's error number of the last failed Open (0 after a success or
+  // a failure that had none, such as a path that is not a terminal).
+  int LastOpenErrno() const { return lastOpenErrno_; }
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Path() const { return path_; }
@@ -75,6 +80,7 @@ class SerialDevice {
   int fd_ = -1;
   std::string path_;
   Handshake lastHandshake_ = Handshake::kNone;
+  int lastOpenErrno_ = 0;
 };
 
 // Errno of a failed call turned into an Error value; EIO, ENXIO and ENODEV

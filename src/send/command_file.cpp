@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <new>
 
-#include "core/code_page.h"
 
 namespace lorvex {
 
@@ -47,7 +46,7 @@ CommandFileLoadState CommandFileLoader::Start(const std::string& path, CommandFi
   lineTooLong_ = false;
   lineStarted_ = false;
   afterCr_ = false;
-  fd_ = ::open(Cp1251ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
     return Finish(CommandFileLoadState::kInvalid);
@@ -138,7 +137,7 @@ void CommandFileLoader::CloseFile() {
 std::string CommandFileDialogFolder(const std::string& commandDir) {
   if (commandDir.empty()) return {};
   struct stat st {};
-  if (::stat(Cp1251ToUtf8(commandDir).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  if (::stat(commandDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
   return commandDir;
 }
 

@@ -53,7 +53,7 @@ class CommandFileLoader {
   CommandFileLoader(const CommandFileLoader&) = delete;
   CommandFileLoader& operator=(const CommandFileLoader&) = delete;
 
-  // Empties list and opens the file (a path in the 8-bit code page); the list
+  // Empties list and opens the file (a path in the file system's bytes); the list
   // must outlive the loading. kInvalid at once when the file cannot be opened.
   CommandFileLoadState Start(const std::string& path, CommandFileList& list);
   // Reads one chunk into the list and returns the state after it.

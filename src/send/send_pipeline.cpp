@@ -129,7 +129,7 @@ SendOutcome SendPipeline::RefuseWhileWriting() {
 SendOutcome SendPipeline::PortNotOpen() {
   const bool openPressed = hooks_.openPortDialog
                                ? hooks_.openPortDialog()
-                               : prompt_.AskYesNo(std::string(kOpenPortText), false);
+                               : prompt_.AskYesNo(std::string(kOpenPortQuestion), false);
   if (openPressed && hooks_.connectPort) hooks_.connectPort();
   // The generator would raise the dialog again and again.
   if (hooks_.stopPacketGenerator) hooks_.stopPacketGenerator();

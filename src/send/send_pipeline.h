@@ -45,9 +45,16 @@ namespace lorvex {
 inline constexpr std::string_view kDelayCommand = "[delay:]";
 inline constexpr std::string_view kSendCmdListCommand = "[sendcmdlist:]";
 inline constexpr std::string_view kSendFileCommand = "[sendfile:]";
-// The button of the TOpenPortError dialog (and the question the Prompt asks
-// when the window has set no dialog).
+// The button of the TOpenPortError dialog and its message: what became of the
+// command, and what the button does.
 inline constexpr std::string_view kOpenPortText = "Open port";
+inline constexpr std::string_view kPortClosedText =
+    "The port is closed: the command was not sent and is not queued.";
+inline constexpr std::string_view kOpenPortAdvice =
+    "\"Open port\" connects the port; then send the command again.";
+// The question the Prompt asks when the window has set no dialog.
+inline constexpr std::string_view kOpenPortQuestion =
+    "The port is closed: the command was not sent and is not queued. Open the port?";
 
 // One packet for an additional port's SendSlot; valid during the call only.
 struct QueuedPacket {
@@ -63,7 +70,7 @@ struct SendHooks {
   // by its own switch.
   std::function<void()> clearLogBeforeSend;
   // TOpenPortError, modal; true when its "Open port" button was pressed.
-  // Unset: the Prompt is asked kOpenPortText as a yes/no question.
+  // Unset: the Prompt is asked kOpenPortQuestion.
   std::function<bool()> openPortDialog;
   // A click on BTConnect (the dialog's button).
   std::function<void()> connectPort;

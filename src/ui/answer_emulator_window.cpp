@@ -24,6 +24,7 @@
 #include "ui/emulator_templates_panel.h"
 #include "ui/rule_edits.h"
 #include "ui/stored_line_edit.h"
+#include "ui/ui_path.h"
 #include "ui/ui_text.h"
 #include "ui/up_down_buttons.h"
 #include "ui/widget_colours.h"
@@ -499,8 +500,8 @@ void TFormAnsSensor::ListActionClick(QPushButton* button,
 
 QString TFormAnsSensor::DialogFolder() const {
   if (session_ == nullptr) return {};
-  return FromCp1251(lorvex::EmulatorFileDialogFolder(session_->config().Global().commandDir,
-                                                     session_->config().Folder()));
+  return FromPath(lorvex::EmulatorFileDialogFolder(session_->config().Global().commandDir,
+                                                   session_->config().Folder()));
 }
 
 void TFormAnsSensor::LoadCfgClick() {
@@ -510,7 +511,7 @@ void TFormAnsSensor::LoadCfgClick() {
                                     : QFileDialog::getOpenFileName(this, kOpenTitle, folder,
                                                                    kFileFilter);
   if (path.isEmpty()) return;
-  const lorvex::Error e = editor().LoadConfigFile(ToCp1251(path));
+  const lorvex::Error e = editor().LoadConfigFile(ToPath(path));
   if (e) {
     terminal_.prompt().ShowMessage(e.message);
   } else {
@@ -527,9 +528,9 @@ void TFormAnsSensor::SaveCfgClick() {
                                                                    kFileFilter);
   if (path.isEmpty()) return;
   std::string savedAs;
-  if (const lorvex::Error e = editor().SaveConfigFile(ToCp1251(path), savedAs)) {
+  if (const lorvex::Error e = editor().SaveConfigFile(ToPath(path), savedAs)) {
     terminal_.prompt().ShowMessage(e.message);
     return;
   }
-  cfgFile_->setText(FromCp1251(savedAs));
+  cfgFile_->setText(FromPath(savedAs));
 }

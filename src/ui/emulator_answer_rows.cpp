@@ -160,6 +160,10 @@ void EmulatorAnswerRows::TailStore(int j, const QString& text) {
 void EmulatorAnswerRows::AnswerDoubleClick(int j) {
   const QString path = chooser_ ? chooser_() : QFileDialog::getOpenFileName(window());
   if (path.isEmpty()) return;
+  if (!lorvex::HasCp1251Form(path.toStdString())) {  // '?' would name another file
+    terminal_.prompt().ShowMessage(std::string(lorvex::kPathNotInCodePageText));
+    return;
+  }
   if (editor().AnswerFileChosen(j, ToCp1251(path)) == lorvex::EditOutcome::kRefused) {
     terminal_.prompt().ShowMessage(std::string(lorvex::kSendFileTooLongText));
     return;

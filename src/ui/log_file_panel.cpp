@@ -12,6 +12,7 @@
 #include "ui/button_busy.h"
 #include "ui/log_name_dialog.h"
 #include "ui/log_viewer.h"
+#include "ui/ui_path.h"
 #include "ui/ui_text.h"
 #include "ui/widget_colours.h"
 
@@ -131,7 +132,7 @@ void LogFilePanel::OpenChosenFile(QPushButton* button, const std::string& curren
   if (start.empty()) {
     start = LogDir().empty() ? terminal_.recording().ProgramDir() : LogDir();
   }
-  const QString chosen = QFileDialog::getOpenFileName(window(), button->text(), FromCp1251(start),
+  const QString chosen = QFileDialog::getOpenFileName(window(), button->text(), FromPath(start),
                                                       DialogFilter(filter));
-  if (!chosen.isEmpty()) OpenInViewer(ToCp1251(chosen), terminal_.prompt());
+  if (!chosen.isEmpty()) OpenInViewer(ToPath(chosen), terminal_.prompt());
 }

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ui/ui_path.h"
 #include "ui/ui_text.h"
 
 namespace {
@@ -26,8 +27,9 @@ void Show(QCheckBox* box, bool on, bool enabled) {
   box->setEnabled(enabled);
 }
 
+// The prefix and the extensions are parts of a file name: file system bytes.
 void Show(QLineEdit* edit, const std::string& text) {
-  const QString shown = FromCp1251(text);
+  const QString shown = FromPath(text);
   if (edit->text() != shown) {
     const QSignalBlocker block(edit);
     edit->setText(shown);
@@ -86,11 +88,11 @@ TFormLogName::TFormLogName(QWidget* parent) : QDialog(parent) {
 
   using Model = lorvex::LogNameDialog;
   connect(prefix_, &QLineEdit::textEdited, this,
-          [this](const QString& t) { model_.LogFileNameChange(ToCp1251(t)); });
+          [this](const QString& t) { model_.LogFileNameChange(ToPath(t)); });
   connect(textExt_, &QLineEdit::textEdited, this,
-          [this](const QString& t) { model_.Edit1Change(ToCp1251(t)); });
+          [this](const QString& t) { model_.Edit1Change(ToPath(t)); });
   connect(binExt_, &QLineEdit::textEdited, this,
-          [this](const QString& t) { model_.Edit2Change(ToCp1251(t)); });
+          [this](const QString& t) { model_.Edit2Change(ToPath(t)); });
   const std::pair<QCheckBox*, void (Model::*)(bool)> boxes[] = {
       {text_, &Model::ChTextClick},   {textTx_, &Model::ChTxTextClick},
       {textRx_, &Model::ChRxTextClick}, {keepPauses_, &Model::ChKeepPausesClick},

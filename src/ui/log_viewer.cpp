@@ -3,11 +3,12 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "ui/ui_text.h"
+#include "core/code_page.h"
+#include "ui/ui_path.h"
 
 bool OpenInViewer(const std::string& path, lorvex::Prompt& prompt) {
-  if (QDesktopServices::openUrl(QUrl::fromLocalFile(FromCp1251(path)))) return true;
-  prompt.ShowMessage("Cannot show the file " + path +
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(FromPath(path)))) return true;
+  prompt.ShowMessage("Cannot show the file " + lorvex::PathText(path) +
                      ": this desktop has no program set to open it");
   return false;
 }

@@ -6,6 +6,6 @@
 
 #include "core/prompt.h"
 
-// path is in the 8-bit code page. Returns false when no viewer could be
+// path is in the file system's bytes. Returns false when no viewer could be
 // started (the message has then been shown).
 bool OpenInViewer(const std::string& path, lorvex::Prompt& prompt);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ui/button_busy.h"
+#include "ui/ui_path.h"
 #include "ui/ui_text.h"
 #include "ui/widget_colours.h"
 
@@ -160,11 +161,11 @@ void TFormEditHelpCmd::mmo1Change() {
 
 void TFormEditHelpCmd::Bt1Click() {
   const ButtonBusy busy(sendFile_);
-  const QString folder = FromCp1251(session_.config().Global().dataDir);
+  const QString folder = FromPath(session_.config().Global().dataDir);
   const QString start = !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
   const QString path = chooser_ ? chooser_(start) : QFileDialog::getOpenFileName(this, {}, start);
   if (path.isEmpty()) return;
-  if (const lorvex::Error e = editor_.Bt1FileChosen(ToCp1251(path))) {
+  if (const lorvex::Error e = editor_.Bt1FileChosen(ToPath(path))) {
     session_.terminal().prompt().ShowMessage(e.message);
     return;
   }

@@ -13,11 +13,17 @@ TOpenPortError::TOpenPortError(QWidget* parent) : QDialog(parent) {
   setWindowTitle(FromCp1251(lorvex::kOpenPortText));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
+  auto* message = new QLabel(FromCp1251(std::string(lorvex::kPortClosedText) + "\n" +
+                                        std::string(lorvex::kOpenPortAdvice)),
+                             this);
+  message->setObjectName("LbPortClosed");
+  message->setWordWrap(true);
+  layout->addWidget(message);
   openButton_ = new QPushButton(FromCp1251(lorvex::kOpenPortText), this);
   openButton_->setObjectName("BtOpenPort");
   openButton_->setDefault(true);
   openButton_->setMinimumSize(160, 40);
-  layout->addWidget(openButton_);
+  layout->addWidget(openButton_, 0, Qt::AlignHCenter);
   connect(openButton_, &QPushButton::clicked, this, &TOpenPortError::BtOpenPortClick);
 }
 

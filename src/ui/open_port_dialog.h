@@ -1,7 +1,8 @@
 #pragma once
 // The modal dialog TOpenPortError, shown when a command is sent while the main
-// port is closed: a single button "Open port"; pressing it closes the dialog
-// and the send pipeline then clicks BTConnect.
+// port is closed: a message saying so and that the command was not sent, and a
+// single button "Open port"; pressing it closes the dialog and the send
+// pipeline then clicks BTConnect. Closing the dialog otherwise does nothing.
 
 #include <QDialog>
 

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ui/ui_path.h"
 #include "ui/ui_text.h"
 #include "ui/widget_colours.h"
 
@@ -99,7 +100,7 @@ void PortPanel::BuildControls() {
 void PortPanel::ConnectHandlers() {
   connect(comPort_, &QComboBox::editTextChanged, this, [this](const QString& text) {
     if (loading_) return;
-    connection_.ComPortChange(ToCp1251(text));
+    connection_.ComPortChange(ToPath(text));
     RefreshFromCore();
   });
   connect(baudRate_, &QComboBox::editTextChanged, this, [this](const QString& text) {
@@ -136,7 +137,7 @@ void PortPanel::ConnectHandlers() {
 void PortPanel::LoadFromCore() {
   loading_ = true;
   const lorvex::MainPortSettings& s = connection_.Settings();
-  comPort_->setEditText(FromCp1251(s.portName));
+  comPort_->setEditText(FromPath(s.portName));
   baudRate_->setEditText(FromCp1251(s.baudText));
   comBits_->setCurrentIndex(std::clamp(s.dataBits, 5, 8) - 5);
   parityBox_->setCurrentIndex(static_cast<int>(s.parity));
@@ -154,11 +155,12 @@ void PortPanel::LoadFromCore() {
 void PortPanel::ShowPortList() {
   loading_ = true;
   comPort_->clear();
-  for (const std::string& name : connection_.PortList()) comPort_->addItem(FromCp1251(name));
+  for (const std::string& name : connection_.PortList()) comPort_->addItem(FromPath(name));
   comPort_->setCurrentIndex(connection_.SelectedPortIndex());
   if (connection_.SelectedPortIndex() < 0) comPort_->setEditText(QString());
   loading_ = false;
-  connection_.ComPortChange(ToCp1251(comPort_->currentText()));
+  // Ignored by the connection while it is connected: the list never moves it.
+  connection_.ComPortChange(ToPath(comPort_->currentText()));
   RefreshFromCore();
 }
 

@@ -24,6 +24,7 @@
 #include "ui/command_file_progress.h"
 #include "ui/main_window.h"
 #include "ui/tool_menu.h"
+#include "ui/ui_path.h"
 #include "ui/ui_text.h"
 
 // The command file list as a view model: the rows are read from the core's
@@ -301,13 +302,13 @@ void SendingModePanel::ReadCommandFile() {
   }
   const std::string commandDir =
       session_ != nullptr ? session_->config().Global().commandDir : std::string();
-  const QString picked = AskForFile(FromCp1251(lorvex::CommandFileDialogFolder(commandDir)));
+  const QString picked = AskForFile(FromPath(lorvex::CommandFileDialogFolder(commandDir)));
   if (picked.isEmpty()) {
     modes().UnloadCommandFile();
     ShowCommandFile();
     return;
   }
-  const lorvex::CommandFileLoadState state = modes().LoadCommandFile(ToCp1251(picked));
+  const lorvex::CommandFileLoadState state = modes().LoadCommandFile(ToPath(picked));
   if (state == lorvex::CommandFileLoadState::kReading) {
     StartLoading();
     return;
@@ -336,7 +337,7 @@ void SendingModePanel::LoadTimerTimer() {
   modes().ContinueLoading();
   ++loadingSteps_;
   if (modes().LoadingShowsProgress()) {
-    progress_->ShowPercent(FromCp1251(modes().CommandFilePath()), modes().LoadingPercent());
+    progress_->ShowPercent(FromPath(modes().CommandFilePath()), modes().LoadingPercent());
   }
   emit LoadingStep();
   // "Cancel" may have been pressed meanwhile.

@@ -13,6 +13,7 @@
 
 #include "ui/button_busy.h"
 #include "ui/macro_tabs.h"
+#include "ui/ui_path.h"
 #include "ui/ui_text.h"
 
 namespace {
@@ -109,8 +110,8 @@ void SetSelector::Repaint() {
   listInc_->setEnabled(sets_.ListIncEnabled());
   // While a command file is loaded the label shows its path.
   const lorvex::SendingModes& modes = terminal_.sendingModes();
-  const QString label = FromCp1251(modes.CommandFileLoaded() ? modes.CommandFilePath()
-                                                             : panel_.NameLabel());
+  const QString label = modes.CommandFileLoaded() ? FromPath(modes.CommandFilePath())
+                                                  : FromCp1251(panel_.NameLabel());
   if (nameLabel_->text() != label) nameLabel_->setText(label);
   if (!nameEdit_->hasFocus()) {
     const QString name = FromCp1251(panel_.NameEdit());

@@ -10,7 +10,7 @@
 
 #include "config/settings_directories.h"
 #include "ui/button_busy.h"
-#include "ui/ui_text.h"
+#include "ui/ui_path.h"
 #include "ui/widget_colours.h"
 
 namespace {
@@ -73,7 +73,7 @@ void TSettings::LoadFields() {
   if (global_ == nullptr) return;
   const lorvex::DirectoryTexts texts = lorvex::DirectoriesFromGlobal(*global_);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    fields_[i]->setText(FromCp1251(texts[i]));
+    fields_[i]->setText(FromPath(texts[i]));
     PaintField(fields_[i], kWhite);
   }
 }
@@ -84,7 +84,7 @@ void TSettings::BrowseClick(std::size_t field) {
   const QString start = fields_[field]->text();
   const QString chosen = chooser_ ? chooser_(title, start) : SystemFolderBrowser(this, title, start);
   if (chosen.isEmpty()) return;
-  fields_[field]->setText(FromCp1251(lorvex::DirectoryFieldText(ToCp1251(chosen))));
+  fields_[field]->setText(FromPath(lorvex::DirectoryFieldText(ToPath(chosen))));
   PaintField(fields_[field], kWhite);
 }
 
@@ -95,7 +95,7 @@ void TSettings::sendAnsBT1Click() {
     return;
   }
   lorvex::DirectoryTexts texts;
-  for (std::size_t i = 0; i < fields_.size(); ++i) texts[i] = ToCp1251(fields_[i]->text());
+  for (std::size_t i = 0; i < fields_.size(); ++i) texts[i] = ToPath(fields_[i]->text());
   const lorvex::DirectoriesCheck check = lorvex::StoreDirectories(texts, *global_);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (check.refused[i]) PaintField(fields_[i], kRed);

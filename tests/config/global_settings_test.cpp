@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "config_test_bytes.h"
 
 namespace lorvex {
@@ -19,6 +22,7 @@ struct DistinctGlobal {
 
   DistinctGlobal() {
     Text(0, &G::portName, "ttyUSB3");
+    Str(bytes, G::kFullPortNameOffset, "ttyUSB3");  // the whole name, kept also
     Text(20, &G::legacyFilterText, "filter");
     Text(289, &G::legacyCommandLine, "AT+X");
     Text(798, &G::baudText, "250000");
@@ -114,6 +118,77 @@ TEST(GlobalSettingsRecord, EveryFieldAtItsOffsetAndBack) {
   const Bytes written = Write(d.g);
   for (std::size_t i = 0; i < written.size(); ++i) ASSERT_EQ(written[i], d.bytes[i]) << "byte " << i;
   EXPECT_EQ(Read(d.bytes), d.g);
+}
+
+// Port names and paths are kept whole or not at all: a cut one names another
+// device or file. Older files (a cut name, no whole one; code page paths) load.
+TEST(GlobalSettingsRecord, PortNamesAndPathsAreNeverCut) {
+  const std::string longName = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  struct Case {
+    std::string portName;
+    std::string shortField;  // offset 0, string[10]
+    std::string fullField;   // offset 3080, string[250]
+  };
+  const Case cases[] = {
+      {"ttyS1", "ttyS1", "ttyS1"},
+      {"/dev/ttyS10", "", "/dev/ttyS10"},  // never "/dev/ttyS1"
+      {longName, "", longName},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.portName);
+    G g;
+    g.portName = c.portName;
+    const Bytes rec = Write(g);
+    Bytes expected(G::kRecordSize, 0);
+    Str(expected, 0, c.shortField);
+    Str(expected, G::kFullPortNameOffset, c.fullField);
+    for (const std::size_t off : {std::size_t{0}, G::kFullPortNameOffset}) {
+      const std::size_t n = off == 0 ? 11 : 251;
+      EXPECT_TRUE(std::equal(rec.begin() + static_cast<std::ptrdiff_t>(off),
+                             rec.begin() + static_cast<std::ptrdiff_t>(off + n),
+                             expected.begin() + static_cast<std::ptrdiff_t>(off)))
+          << "field at " << off;
+    }
+    EXPECT_EQ(Read(rec).portName, c.portName);
+  }
+
+  struct Stored {
+    std::string shortField;
+    std::string fullField;
+    std::string read;
+  };
+  const Stored stored[] = {
+      {"/dev/ttyUS", "", "/dev/ttyUS"},            // an older version's cut name
+      {"ttyS0", "/dev/ttyUSB0", "ttyS0"},          // the whole name is of another port
+      {"ttyUSB0", "ttyUSB0", "ttyUSB0"},
+  };
+  for (const Stored& c : stored) {
+    Bytes rec(G::kRecordSize, 0);
+    Str(rec, 0, c.shortField);
+    Str(rec, G::kFullPortNameOffset, c.fullField);
+    EXPECT_EQ(Read(rec).portName, c.read) << c.shortField << " / " << c.fullField;
+  }
+
+  G g;
+  g.logDir = "/tmp/j\xC3\xBCrgen/";         // UTF-8 "jürgen", no code page form
+  g.commandDir = "/tmp/\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82/";  // UTF-8 "Тест"
+  g.dataDir = "/" + std::string(249, 'd');  // 250 bytes: fits exactly
+  g.eventLogPath = "/" + std::string(250, 'e');  // one byte too long
+  g.portName = std::string(251, 'p');
+  std::array<uint8_t, G::kRecordSize> rec{};
+  EXPECT_EQ(WriteGlobalSettingsRecord(g, rec),
+            (std::vector<std::string>{"port name", "events file path"}));
+  const G back = ReadGlobalSettingsRecord(rec);
+  EXPECT_EQ(back.logDir, g.logDir);
+  EXPECT_EQ(back.commandDir, g.commandDir);
+  EXPECT_EQ(back.dataDir, g.dataDir);
+  EXPECT_EQ(back.eventLogPath, "");
+  EXPECT_EQ(back.portName, "");
+
+  Bytes older(G::kRecordSize, 0);
+  Str(older, 1072, "/tmp/\xD2\xE5\xF1\xF2/");  // "Тест" as an older version stored it
+  EXPECT_EQ(Read(older).logDir, "/tmp/\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82/");
 }
 
 TEST(GlobalSettingsRecord, InitialValuesOfAFirstStart) {

@@ -116,6 +116,12 @@ TEST_F(MacroSetsTest, EditorConvertsTheCommandAndBuildsFileCommands) {
   EXPECT_EQ(Macro(1).command, "[sendfile:]/data/fw.bin");
   EXPECT_TRUE(run.editor.Bt1FileChosen(std::string(241, 'p')));  // would be cut
   EXPECT_EQ(Macro(1).command, "[sendfile:]/data/fw.bin");
+  // A path in the file system's UTF-8: its code page form goes into the
+  // command; a letter without one would become '?', another file.
+  EXPECT_FALSE(run.editor.Bt1FileChosen("/data/\xD0\xA2.bin"));  // "Т"
+  EXPECT_EQ(Macro(1).command, "[sendfile:]/data/\xD2.bin");
+  EXPECT_TRUE(run.editor.Bt1FileChosen("/data/j\xC3\xBCrgen.bin"));
+  EXPECT_EQ(Macro(1).command, "[sendfile:]/data/\xD2.bin");
   run.editor.Close();
 }
 

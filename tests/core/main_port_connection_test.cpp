@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "support/pty_pair.h"
 
@@ -64,7 +72,7 @@ TEST_F(MainPortConnectionTest, ConnectReceiveAndDisconnectOnAPty) {
   EXPECT_TRUE(connection.ConnectionWanted());
   EXPECT_TRUE(connection.ConnectedIndication());
   EXPECT_FALSE(connection.LineControlsEnabled());
-  EXPECT_EQ(connection.SavedPortName(), pty.SlavePath().substr(0, 10));
+  EXPECT_EQ(connection.SavedPortName(), pty.SlavePath());
   EXPECT_EQ(sendOnConnectRuns, 1);
 
   pty.Write("fresh");
@@ -88,15 +96,31 @@ TEST_F(MainPortConnectionTest, ConnectReceiveAndDisconnectOnAPty) {
   EXPECT_TRUE(connection.Write(command, 1));  // closed: refused, no crash
 }
 
-TEST_F(MainPortConnectionTest, FailedOpensTellTheUser) {
+TEST_F(MainPortConnectionTest, FailedOpensTellTheUserWhy) {
+  TempDir dir;
+  std::ofstream(dir.File("plain")) << "x";
+  const std::string longName(MainPortConnection::kMaxPortNameLength + 1, 'p');
   struct Case {
     std::string portName;
     std::vector<std::string> messages;
+    std::string event;
   };
   const Case cases[] = {
-      {"/nonexistent/ttyUSB9", {"Port open error"}},
-      {"ttyLorvexNone", {"Port open error"}},
-      {"", {"Choose your port!"}},  // no earlier path to fall back on
+      // No earlier path to fall back on.
+      {"", {"Choose your port!"}, "Port open ERROR  (no device path)"},
+      {"/nonexistent/ttyUSB9",
+       {"Port open error\n/nonexistent/ttyUSB9: No such file or directory"},
+       "Port open ERROR /nonexistent/ttyUSB9 (No such file or directory)"},
+      {"ttyLorvexNone",
+       {"Port open error\n/dev/ttyLorvexNone: No such file or directory"},
+       "Port open ERROR ttyLorvexNone (No such file or directory)"},
+      {dir.File("plain"),
+       {"Port open error\n" + dir.File("plain") + ": not a serial device"},
+       "Port open ERROR " + dir.File("plain") + " (not a serial device)"},
+      // Refused before any open: it could not be saved whole.
+      {longName,
+       {"Port open error: the name is longer than 250 characters"},
+       "Port open ERROR " + longName + " (the name is longer than 250 characters)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.portName);
@@ -105,11 +129,76 @@ TEST_F(MainPortConnectionTest, FailedOpensTellTheUser) {
     connection.BTConnectClick();
     EXPECT_FALSE(connection.IsPortOpen());
     EXPECT_EQ(prompt.messages, c.messages);
-    EXPECT_EQ(Events()[Events().size() - 2], "Port open ERROR " + c.portName);
+    EXPECT_EQ(Events().back(), c.event);
     EXPECT_STREQ(connection.ConnectCaption(), "Connect");
     EXPECT_TRUE(connection.LineControlsEnabled());
   }
-  EXPECT_EQ(connection.DevicePath(), "/dev/ttyLorvexNone");
+  EXPECT_EQ(connection.DevicePath(), dir.File("plain"));
+}
+
+// Runs fn in a child process as a user without privileges (root becomes
+// "nobody", whom file modes and exclusive terminals bind) and returns what it
+// gave; nothing when the child could not drop its privileges.
+std::optional<std::string> RunUnprivileged(const std::function<std::string()>& fn) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(2);
+    }
+    const std::string out = fn();
+    const ssize_t written = write(fds[1], out.data(), out.size());
+    _exit(written == static_cast<ssize_t>(out.size()) ? 0 : 3);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return out;
+}
+
+// The message a user without the right to the device, or whose device is
+// held by another program, sees.
+std::string OpenMessageOf(const std::string& path) {
+  TempDir sysfs;
+  ManualClock clock;
+  RecordingPrompt prompt;
+  EventLog events;
+  ReceiveFifo fifo;
+  MainPortConnection connection{clock, prompt, events, fifo, sysfs.Path()};
+  connection.ComPortChange(path);
+  connection.BTConnectClick();
+  std::string out = prompt.messages.empty() ? "" : prompt.messages.front();
+  const std::string& event = events.Lines().back();
+  return out + "|" + event.substr(event.find(": ") + 2);
+}
+
+TEST_F(MainPortConnectionTest, PermissionAndBusyFailuresSayWhatToDo) {
+  PtyPair pty;
+  const std::string path = pty.SlavePath();
+  const std::string dialout =
+      "Serial ports can be opened only by members of the 'dialout' group: add the user with "
+      "\"sudo usermod -aG dialout $USER\" and log in again.";
+
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  const std::optional<std::string> denied = RunUnprivileged([&] { return OpenMessageOf(path); });
+  if (!denied) GTEST_SKIP() << "cannot run a child without privileges here";
+  EXPECT_EQ(*denied, "Port open error\n" + path + ": Permission denied\n" + dialout +
+                         "|Port open ERROR " + path + " (Permission denied)");
+
+  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  SerialDevice holder;  // another program holds the port
+  ASSERT_FALSE(holder.Open(path));
+  const std::optional<std::string> busy = RunUnprivileged([&] { return OpenMessageOf(path); });
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(*busy, "Port open error\n" + path + ": Device or resource busy|Port open ERROR " +
+                       path + " (Device or resource busy)");
 }
 
 TEST_F(MainPortConnectionTest, BaudRateTextRules) {
@@ -131,7 +220,8 @@ TEST_F(MainPortConnectionTest, BaudRateTextRules) {
   Choose(pty.SlavePath(), "");  // no rate at all: refused instead of hanging up the line
   connection.BTConnectClick();
   EXPECT_FALSE(connection.IsPortOpen());
-  EXPECT_EQ(prompt.messages, std::vector<std::string>{"Port open error"});
+  EXPECT_EQ(prompt.messages,
+            std::vector<std::string>{"Port open error\n" + pty.SlavePath() + ": baud rate 0"});
 }
 
 TEST_F(MainPortConnectionTest, WhatTheDeviceTookInsteadIsLogged) {
@@ -149,11 +239,31 @@ TEST_F(MainPortConnectionTest, WhatTheDeviceTookInsteadIsLogged) {
   EXPECT_TRUE(connection.IsPortOpen());
 }
 
+TEST_F(MainPortConnectionTest, OnlyNamesNoDeviceCanHaveAreRed) {
+  struct Case {
+    std::string name;
+    PortColour colour;
+  };
+  const Case cases[] = {
+      {"", PortColour::kWhite},  // not chosen yet: "Choose your port!" at connect
+      {"ttyUSB1234", PortColour::kWhite},
+      {"/dev/pts/10", PortColour::kWhite},
+      {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", PortColour::kWhite},
+      {"/dev/ttyÜ0", PortColour::kWhite},
+      {std::string(250, 'p'), PortColour::kWhite},
+      {std::string(251, 'p'), PortColour::kRed},  // cannot be saved whole
+      {"   ", PortColour::kRed},
+      {"tty\tS0", PortColour::kRed},
+      {"/dev/ttyS0\n", PortColour::kRed},
+      {"/dev/", PortColour::kRed},  // a folder
+  };
+  for (const Case& c : cases) {
+    connection.ComPortChange(c.name);
+    EXPECT_EQ(connection.ComPortColour(), c.colour) << "'" << c.name << "'";
+  }
+}
+
 TEST_F(MainPortConnectionTest, ViewValuesOfTheSettings) {
-  connection.ComPortChange("ttyUSB123");
-  EXPECT_EQ(connection.ComPortColour(), PortColour::kWhite);
-  connection.ComPortChange("ttyUSB1234");
-  EXPECT_EQ(connection.ComPortColour(), PortColour::kRed);
   connection.ComPortChange("ttyUSB0");
   connection.BaudRateChange("9600");
   connection.ComBitsChange(7);
@@ -248,12 +358,64 @@ TEST_F(MainPortConnectionTest, UnplugWithoutAutoConnectPaintsRed) {
   EXPECT_STREQ(connection.ConnectCaption(), "Connect");
 }
 
-TEST_F(MainPortConnectionTest, ScanPutsTheSavedPortFirst) {
+void AddScannedPorts(const std::string& sysfsRoot) {
   for (const char* name : {"ttyS1", "ttyUSB0", "ttyACM0", "tty0"}) {
-    const fs::path tty = fs::path(sysfs.Path()) / "class" / "tty" / name;
+    const fs::path tty = fs::path(sysfsRoot) / "class" / "tty" / name;
     fs::create_directories(tty);
     if (std::string(name) != "tty0") fs::create_directories(tty / "device");
   }
+}
+
+TEST_F(MainPortConnectionTest, TheListNeverMovesTheOpenConnection) {
+  AddScannedPorts(sysfs.Path());
+  PtyPair pty;
+  Choose(pty.SlavePath());
+  connection.BTConnectClick();
+  ASSERT_TRUE(connection.IsPortOpen());
+
+  connection.ScanPorts(false);  // the "Port" panel opened while connected
+  EXPECT_EQ(connection.PortList().front(), pty.SlavePath());
+  EXPECT_EQ(connection.SelectedPortIndex(), 0);
+  connection.ComPortChange("ttyS1");  // what the refilled field would report
+  EXPECT_EQ(connection.Settings().portName, pty.SlavePath());
+  EXPECT_EQ(connection.ComPortColour(), PortColour::kLime);
+  MainPortSettings set = connection.Settings();  // a settings set switch
+  set.portName = "ttyACM0";
+  connection.LoadSettings(set);
+  EXPECT_EQ(connection.Settings().portName, pty.SlavePath());
+
+  connection.BTConnectClick();
+  EXPECT_EQ(Events().back(), "Port close OK " + pty.SlavePath());
+  connection.ComPortChange("ttyS1");  // free again once disconnected
+  EXPECT_EQ(connection.Settings().portName, "ttyS1");
+}
+
+TEST_F(MainPortConnectionTest, ASavedPortTheScanMissesIsOfferedFirstAndOpened) {
+  TempDir dir;
+  const std::string link = dir.File("lorvex-device-with-a-long-name");  // a symlink to a pty
+  PtyPair pty;
+  fs::create_symlink(pty.SlavePath(), link);
+  for (const bool scanFindsPorts : {true, false}) {
+    SCOPED_TRACE(scanFindsPorts);
+    TempDir scanRoot;
+    if (scanFindsPorts) AddScannedPorts(scanRoot.Path());
+    RecordingPrompt startPrompt;
+    MainPortConnection started{clock, startPrompt, events, fifo, scanRoot.Path()};
+    started.SetSavedPortName(link);  // as the settings give it at start-up
+    started.ScanPorts(true);
+    EXPECT_EQ(started.PortList().front(), link);
+    EXPECT_EQ(started.PortList().size(), scanFindsPorts ? 4u : FallbackPortNames().size() + 1);
+    EXPECT_EQ(started.SelectedPortIndex(), 0);
+    EXPECT_EQ(started.Settings().portName, link);
+    started.BTConnectClick();  // "Auto connect" at start-up
+    EXPECT_TRUE(started.IsPortOpen());
+    EXPECT_EQ(started.SavedPortName(), link);
+    started.BTConnectClick();
+  }
+}
+
+TEST_F(MainPortConnectionTest, ScanPutsTheSavedPortFirst) {
+  AddScannedPorts(sysfs.Path());
   connection.SetSavedPortName("ttyUSB0");
   connection.ScanPorts(false);
   EXPECT_EQ(connection.PortList(), (std::vector<std::string>{"ttyUSB0", "ttyACM0", "ttyS1"}));

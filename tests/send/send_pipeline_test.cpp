@@ -176,7 +176,7 @@ TEST_F(SendPipelineTest, ClosedPortClearsFirstThenAsksToOpenAndIgnoresNestedSend
   // Without a dialog of the window, the Prompt asks.
   pipeline.SetHooks({});
   EXPECT_EQ(pipeline.SendPortData("AT", "", SendMode::kAscii, true), SendOutcome::kPortClosed);
-  EXPECT_EQ(prompt.questions, std::vector<std::string>{"Open port"});
+  EXPECT_EQ(prompt.questions, std::vector<std::string>{std::string(kOpenPortQuestion)});
 }
 
 TEST_F(SendPipelineTest, SpecialCommandsGoToTheirHooksOrOutAsText) {

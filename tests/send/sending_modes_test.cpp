@@ -318,7 +318,7 @@ TEST_F(SendingModesTest, CmdFromFileInManualSendsTheNextLineAtEachPress) {
   // "Cmd from file" with the port closed leads to the "Open port" dialog.
   terminal.BTConnectClick();
   modes().StartSendCommands();
-  EXPECT_EQ(prompt.questions, std::vector<std::string>{"Open port"});
+  EXPECT_EQ(prompt.questions, std::vector<std::string>{std::string(kOpenPortQuestion)});
 }
 
 TEST_F(SendingModesTest, ClicksSendInWhenChoosingAndFillTheCommandLineOtherwise) {

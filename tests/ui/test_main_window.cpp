@@ -1,6 +1,7 @@
 // The main window against the real core: its controls, page buttons and
-// bindings, a connection to a real pseudo-terminal, a flood of short lines,
-// the log window settings and the window program's own options.
+// bindings, a connection to a real pseudo-terminal (which the port list never
+// moves), the "Open port" question, a flood of short lines, the log window
+// settings and the window program's own options.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,9 +24,11 @@
 #include "core/main_terminal.h"
 #include "core/prompt.h"
 #include "support/pty_pair.h"
+#include "ui/command_tools.h"
 #include "ui/log_settings_window.h"
 #include "ui/log_view.h"
 #include "ui/main_window.h"
+#include "ui/open_port_dialog.h"
 #include "ui/up_down_buttons.h"
 #include "window_rig.h"
 
@@ -49,6 +52,8 @@ class MainWindowTest : public QObject {
   void pageButtonsShowOneWorkPageAtATime();
   void separationControlsWriteTheCoreRecord();
   void connectReceiveAndPauseOnAPty();
+  void portPanelNeverMovesTheConnection();
+  void openPortQuestionSaysWhatBecameOfTheCommand();
   void floodOfShortLinesKeepsTheWindowResponsive();
   void logWindowSettingsCancelRestoresAndSaveKeeps();
   void screenshotOptionWritesPngAndExits();
@@ -176,6 +181,50 @@ void MainWindowTest::connectReceiveAndPauseOnAPty() {
   QCOMPARE(rig.Find<QPushButton>("BTConnect")->text(), QString("Connect"));
   QVERIFY(rig.Find<QPlainTextEdit>("EventLog")->toPlainText().contains("Port close OK "));
   QVERIFY(rig.Find("ComPort")->isEnabled());
+}
+
+// Opening "Port" rescans the ports; the connection keeps its own port, so the
+// disconnect names it and no other device is ever opened.
+void MainWindowTest::portPanelNeverMovesTheConnection() {
+  lorvex::test::PtyPair pty;
+  Rig rig;
+  rig.window.show();
+  ConnectTo(rig.window, pty.SlavePath());
+  QVERIFY(rig.terminal.connection().IsPortOpen());
+
+  QTest::mouseClick(rig.Find<QPushButton>("BtOptConn"), Qt::LeftButton);
+  QVERIFY(rig.Find("ConnOpt")->isVisible());
+  QCOMPARE(rig.Find<QComboBox>("ComPort")->currentText(), QString::fromStdString(pty.SlavePath()));
+  QCOMPARE(rig.terminal.connection().Settings().portName, pty.SlavePath());
+  QVERIFY(rig.Find<QPushButton>("BtOptConn")->toolTip().startsWith(
+      QString::fromStdString(pty.SlavePath() + " ")));
+
+  QTest::mouseClick(rig.Find<QPushButton>("BTConnect"), Qt::LeftButton);
+  QVERIFY(rig.Find<QPlainTextEdit>("EventLog")->toPlainText().endsWith(
+      QString::fromStdString("Port close OK " + pty.SlavePath())));
+}
+
+// Sending on a closed port asks "Open port" with a message saying that the
+// port is closed and the command was not sent.
+void MainWindowTest::openPortQuestionSaysWhatBecameOfTheCommand() {
+  Rig rig;
+  lorvex::uitest::ActivateWindow(rig.window);
+  TOpenPortError* dialog = rig.window.CommandSide()->OpenPortDialog();
+  rig.terminal.SetOpenPortDialog([dialog] { return dialog->Ask(); });
+  QString shown;
+  QTimer::singleShot(50, [&] {
+    if (auto* message = dialog->findChild<QLabel*>("LbPortClosed"); message && message->isVisible()) {
+      shown = message->text();
+    }
+    dialog->reject();  // closed without "Open port"
+  });
+  auto* line = rig.Find<QLineEdit>("MainStrCmd");
+  line->setText("ATZ");
+  QTest::keyClick(line, Qt::Key_Return);
+  QCOMPARE(shown, QString("The port is closed: the command was not sent and is not queued.\n"
+                          "\"Open port\" connects the port; then send the command again."));
+  QVERIFY(!rig.terminal.connection().IsPortOpen());
+  QCOMPARE(rig.terminal.send().statistics().packets, uint32_t{0});
 }
 
 // A device that sends short lines as fast as the pty takes them must not

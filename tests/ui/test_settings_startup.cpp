@@ -1,10 +1,12 @@
 // Start-up and shutdown of the window with its settings files: a first start
 // creates the three files at exit, settings changed in the window come back
 // at the next start (display mode, window colour, command panel, separation),
-// and the window position memory with its notice.
+// the window position memory with its notice, and folders whose names are
+// not ASCII.
 
 #include <QComboBox>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include "core/clock.h"
 #include "core/main_terminal.h"
 #include "core/prompt.h"
+#include "logfiles/log_name.h"
 #include "support/pty_pair.h"
 #include "ui/command_tools.h"
 #include "ui/main_window.h"
@@ -66,6 +69,7 @@ class SettingsStartupTest : public QObject {
   void settingsChangedInTheWindowComeBack();
   void positionMemoryNoticeCancelsTheSavedPosition();
   void directoriesWindowRefusesALongPath();
+  void nonAsciiFoldersAreUsedAsTheyAre();
 };
 
 void SettingsStartupTest::firstStartCreatesTheFilesAtExit() {
@@ -207,6 +211,53 @@ void SettingsStartupTest::directoriesWindowRefusesALongPath() {
   QCOMPARE(again.window->CommandSide()->Menu()->DirectoriesWindow()
                ->findChild<QLineEdit*>("EdtDirLog")->text(),
            QString("/var/log/lorvex/"));
+  again.window->close();
+}
+
+// A settings folder named "jürgen" and folders chosen in the directories window
+// named "Тест" and "jürgen" are used as they are on the disk.
+void SettingsStartupTest::nonAsciiFoldersAreUsedAsTheyAre() {
+  lorvex::test::TempDir dir;
+  const std::string settings = dir.Path() + "/j\xC3\xBCrgen";
+  const std::string logs = dir.Path() + "/\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82";
+  QVERIFY(QDir().mkpath(QString::fromStdString(settings)));
+  QVERIFY(QDir().mkpath(QString::fromStdString(logs)));
+  {
+    Run run(settings);
+    QVERIFY(run.session.SetEventLogWriteInFile(true));
+    run.OpenMenu();
+    QTest::mouseClick(run.Find<QPushButton>("SettBt"), Qt::LeftButton);
+    TSettings* window = run.window->CommandSide()->Menu()->DirectoriesWindow();
+    window->SetFolderChooser([&](const QString& title, const QString&) {
+      return QString::fromStdString(title == "Directory for log files" ? logs : settings);
+    });
+    QTest::mouseClick(window->findChild<QPushButton*>("BtDirLog"), Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QPushButton*>("BtDirCmd"), Qt::LeftButton);
+    QCOMPARE(window->findChild<QLineEdit*>("EdtDirLog")->text(),
+             QString::fromStdString(logs + "/"));
+    QTest::mouseClick(window->findChild<QPushButton*>("sendAnsBT1"), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    const lorvex::GlobalSettings& g = run.session.config().Global();
+    QCOMPARE(g.logDir, logs + "/");
+    QCOMPARE(g.commandDir, settings + "/");
+
+    std::string logDir = g.logDir;
+    lorvex::LogNameChoice choice;
+    choice.prefix = "t";
+    QVERIFY(!run.terminal.recording().StartLog(choice, logDir));
+    QVERIFY(QFileInfo::exists(QString::fromStdString(logs + "/t.txt")));
+    run.terminal.recording().Stop();
+    run.window->close();
+  }
+  Run again(settings);
+  QVERIFY(again.prompt.messages.empty());  // the events file opened at start-up
+  QVERIFY(again.terminal.eventsFile().IsOpen());
+  QCOMPARE(again.session.config().Global().logDir, logs + "/");
+  again.OpenMenu();
+  QTest::mouseClick(again.Find<QPushButton>("SettBt"), Qt::LeftButton);
+  QCOMPARE(again.window->CommandSide()->Menu()->DirectoriesWindow()
+               ->findChild<QLineEdit*>("EditDirCmd")->text(),
+           QString::fromStdString(settings + "/"));
   again.window->close();
 }
 
