@@ -1,6 +1,7 @@
 #include "ui/command_tools.h"
 
 #include <QBoxLayout>
+#include <QPushButton>
 
 #include "config/settings_session.h"
 #include "ui/command_panel.h"
@@ -9,6 +10,7 @@
 #include "ui/open_port_dialog.h"
 #include "ui/separation_panel.h"
 #include "ui/tool_menu.h"
+#include "ui/widget_helpers.h"
 #include "ui/window_position.h"
 
 CommandTools::CommandTools(lorvex::MainTerminal& terminal, const CommandToolsPlaces& places)
@@ -18,10 +20,16 @@ CommandTools::CommandTools(lorvex::MainTerminal& terminal, const CommandToolsPla
   places.column->addWidget(commands_);
 
   // The menu sits at the top of the right column, above the page buttons.
+  // Where that column scrolls, the menu's own button stays above it in sight.
   QWidget* column = places.pages->parentWidget();
   menu_ = new ToolMenu(terminal_, mainWindow_, column);
   if (auto* columnLayout = qobject_cast<QBoxLayout*>(column->layout())) {
     columnLayout->insertWidget(0, menu_);
+  }
+  if (auto* scroll = EnclosingScrollArea(column)) {
+    if (auto* outerLayout = qobject_cast<QBoxLayout*>(scroll->parentWidget()->layout())) {
+      outerLayout->insertWidget(0, menu_->MenuButton());
+    }
   }
 
   position_ = new WindowPositionTimers(
