@@ -39,10 +39,10 @@ CommandTools::CommandTools(lorvex::MainTerminal& terminal, const CommandToolsPla
   connect(mainWindow_, &TForm1::LogClicked, menu_, &ToolMenu::CloseMenu);
   connect(menu_, &ToolMenu::DialogModeChanged, commands_, &CommandPanel::SetDialogMode);
   if (TFormFont* font = mainWindow_->FontWindow()) {
-    connect(font, &TFormFont::SettingsChanged, this, &CommandTools::PaintCommandColours);
+    connect(font, &TFormFont::SettingsChanged, this, &CommandTools::PaintCommandLook);
   }
   menu_->AttachWindowControls();
-  PaintCommandColours();
+  PaintCommandLook();
 }
 
 void CommandTools::SetSettingsSession(lorvex::SettingsSession* session) {
@@ -52,13 +52,13 @@ void CommandTools::SetSettingsSession(lorvex::SettingsSession* session) {
   if (session_ == nullptr) return;
   session_->config().SetStoreWindowFields([this] { commands_->StoreToSet(); });
   position_->Load(session_->config().Global());
-  PaintCommandColours();
+  PaintCommandLook();
 }
 
 void CommandTools::LoadFromCore() {
   commands_->LoadFromCore();
   menu_->LoadFromCore();
-  PaintCommandColours();
+  PaintCommandLook();
 }
 
 void CommandTools::HousekeepingTick() { commands_->RefreshFromCore(); }
@@ -72,8 +72,10 @@ void CommandTools::StoreAtExit() {
   position_->Store(session_->config().Global());
 }
 
-void CommandTools::PaintCommandColours() {
-  const uint32_t font =
-      session_ != nullptr ? session_->config().Global().commandFontColour : lorvex::kWindowTextColour;
-  commands_->SetFieldColours(terminal_.windowSettings().backgroundColour, font);
+// The command fields follow the log window settings as they change (not the
+// stored copy of the last run): the sent colour for their text, the logs'
+// background and bold.
+void CommandTools::PaintCommandLook() {
+  const lorvex::LogWindowSettings& s = terminal_.windowSettings();
+  commands_->SetFieldLook(s.backgroundColour, s.sentColour, s.bold);
 }
