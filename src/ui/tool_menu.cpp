@@ -127,13 +127,21 @@ QPushButton* ToolMenu::AddMenuButton(const char* name, const char* caption, cons
   return b;
 }
 
+// A control of the main window itself, not of one of the tool windows it owns.
+QWidget* ToolMenu::FindInMainWindow(const char* name) const {
+  for (QWidget* w : window_->findChildren<QWidget*>(name)) {
+    if (w->window() == window_->window()) return w;
+  }
+  return nullptr;
+}
+
 void ToolMenu::AttachWindowControls() {
   auto* grid = static_cast<QGridLayout*>(grid_->layout());
   int cell = 0;
   menuControls_.clear();
   for (const MenuEntry& entry : kMenu) {
     QWidget* control = grid_->findChild<QWidget*>(entry.name);
-    if (control == nullptr) control = window_->findChild<QWidget*>(entry.name);
+    if (control == nullptr) control = FindInMainWindow(entry.name);
     if (control == nullptr && entry.caption != nullptr) {
       // The tool window of this button is not there yet; the spare buttons
       // have none at all.

@@ -74,6 +74,7 @@ class ToolMenu : public QFrame {
 
  private:
   QPushButton* AddMenuButton(const char* name, const char* caption, const char* hint);
+  QWidget* FindInMainWindow(const char* name) const;
   void SetMenuVisible(bool open);
   void ApplyDialogMode(bool dialogMode);
   void ApplyWindowColour();
