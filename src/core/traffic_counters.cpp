@@ -1,5 +1,6 @@
 #include "core/traffic_counters.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -10,11 +11,16 @@ namespace {
 
 constexpr double kOverflowPercent = 99.999;
 
+// One decimal with "." whatever the process's locale (the window's toolkit
+// sets the user's, which may write a comma), at least 3 characters wide.
+// Halves round away from zero: 12.25 reads 12.3.
 std::string Percent(double value) {
-  // Halves round away from zero: 12.25 reads 12.3.
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%3.1f", std::round(value * 10.0) / 10.0);
-  return buf;
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::round(value * 10.0) / 10.0,
+                                       std::chars_format::fixed, 1);
+  std::string text = ec == std::errc() ? std::string(buf, end) : std::string("?");
+  if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
+  return text;
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ int32_t StepPause(int32_t value, bool up) {
 }
 
 int32_t StepByteCount(int32_t value, bool up) {
-  return std::clamp(value + (up ? 1 : -1), 0, 10'000);
+  return std::clamp(value + (up ? 1 : -1), 0, kByteCountEditMax);
 }
 
 }  // namespace lorvex

@@ -31,10 +31,13 @@ std::string HexByteTextOnFocusLost(std::string_view text, std::string_view textA
 std::optional<int32_t> PauseEditValue(std::string_view text);
 // EdtCntSep: 1 to 4 digits.
 std::optional<int32_t> ByteCountEditValue(std::string_view text);
+// The largest count the 4-digit field can show.
+inline constexpr int32_t kByteCountEditMax = 9'999;
 
 // ud1: the pause's up/down steps (coarser as the value grows).
 int32_t StepPause(int32_t value, bool up);
-// ud2: steps of 1 within 0 .. 10,000.
+// ud2: steps of 1 within what the field can show, 0 .. 9,999 (a fifth digit
+// would be cut off by the field and read back as a tenth of the value).
 int32_t StepByteCount(int32_t value, bool up);
 
 }  // namespace lorvex

@@ -54,6 +54,11 @@ std::string CustomPresetText(CustomPreset preset, uint8_t b, const DisplayTables
 
 std::string DefaultCustomTemplateName(int number) { return "Custom " + std::to_string(number); }
 
+int CustomFieldLengthLimit(std::size_t shownLength) {
+  return static_cast<int>(std::clamp(shownLength, static_cast<std::size_t>(kCustomFieldMaxLength),
+                                     kCustomTextCapacity));
+}
+
 std::string CutCustomText(std::string_view text) {
   return std::string(text.substr(0, std::min(text.size(), kCustomTextCapacity)));
 }

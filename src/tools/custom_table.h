@@ -33,8 +33,12 @@ inline constexpr int kCustomTemplateCount = 32;
 inline constexpr std::size_t kCustomTemplateRecords = 257;
 inline constexpr std::size_t kCustomTemplatesFileRecords =
     kCustomTemplateRecords * kCustomTemplateCount;
-// The window's fields take at most this many characters.
+// The window's fields take at most this many typed characters.
 inline constexpr int kCustomFieldMaxLength = 9;
+// The limit of a field that shows a text of the given length: a stored text
+// of 10 characters is shown (and kept) whole; typing never makes a text
+// longer than kCustomFieldMaxLength, nor longer than the text already there.
+int CustomFieldLengthLimit(std::size_t shownLength);
 
 using CustomTexts = std::array<std::string, 256>;
 

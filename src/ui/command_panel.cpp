@@ -185,10 +185,16 @@ void CommandPanel::LoadFromCore() {
   loading_ = false;
 }
 
-void CommandPanel::SetFieldColours(uint32_t background, uint32_t font) {
+void CommandPanel::SetFieldLook(uint32_t background, uint32_t font, bool bold) {
   for (QWidget* w : {static_cast<QWidget*>(commandLine_), static_cast<QWidget*>(suffix_),
                      static_cast<QWidget*>(history_), static_cast<QWidget*>(markers_)}) {
     PaintText(w, background, font);
+  }
+  for (QWidget* w : {static_cast<QWidget*>(commandLine_), static_cast<QWidget*>(suffix_)}) {
+    QFont f = w->font();
+    if (f.bold() == bold) continue;
+    f.setBold(bold);
+    w->setFont(f);
   }
 }
 

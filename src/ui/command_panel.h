@@ -38,9 +38,10 @@ class CommandPanel : public QFrame {
   // WriteListCmd: the fields not yet in the current set go there (before the
   // sets are written).
   void StoreToSet();
-  // Colours of the command line, the suffix field and the two lists
-  // (0x00BBGGRR; a system colour code keeps the normal look).
-  void SetFieldColours(uint32_t background, uint32_t font);
+  // The log window settings' look: background and text colour of the command
+  // line, the suffix field and the two lists (0x00BBGGRR; a system colour code
+  // keeps the normal look), bold for the command line and the suffix field.
+  void SetFieldLook(uint32_t background, uint32_t font, bool bold);
   // Housekeeping: the line follows a command the core put into it; the
   // send-to-port buttons follow the pipeline's button states.
   void RefreshFromCore();

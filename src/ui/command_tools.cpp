@@ -1,6 +1,7 @@
 #include "ui/command_tools.h"
 
 #include <QBoxLayout>
+#include <QPushButton>
 
 #include "config/settings_session.h"
 #include "ui/command_panel.h"
@@ -9,6 +10,7 @@
 #include "ui/open_port_dialog.h"
 #include "ui/separation_panel.h"
 #include "ui/tool_menu.h"
+#include "ui/widget_helpers.h"
 #include "ui/window_position.h"
 
 CommandTools::CommandTools(lorvex::MainTerminal& terminal, const CommandToolsPlaces& places)
@@ -18,10 +20,16 @@ CommandTools::CommandTools(lorvex::MainTerminal& terminal, const CommandToolsPla
   places.column->addWidget(commands_);
 
   // The menu sits at the top of the right column, above the page buttons.
+  // Where that column scrolls, the menu's own button stays above it in sight.
   QWidget* column = places.pages->parentWidget();
   menu_ = new ToolMenu(terminal_, mainWindow_, column);
   if (auto* columnLayout = qobject_cast<QBoxLayout*>(column->layout())) {
     columnLayout->insertWidget(0, menu_);
+  }
+  if (auto* scroll = EnclosingScrollArea(column)) {
+    if (auto* outerLayout = qobject_cast<QBoxLayout*>(scroll->parentWidget()->layout())) {
+      outerLayout->insertWidget(0, menu_->MenuButton());
+    }
   }
 
   position_ = new WindowPositionTimers(
@@ -31,10 +39,10 @@ CommandTools::CommandTools(lorvex::MainTerminal& terminal, const CommandToolsPla
   connect(mainWindow_, &TForm1::LogClicked, menu_, &ToolMenu::CloseMenu);
   connect(menu_, &ToolMenu::DialogModeChanged, commands_, &CommandPanel::SetDialogMode);
   if (TFormFont* font = mainWindow_->FontWindow()) {
-    connect(font, &TFormFont::SettingsChanged, this, &CommandTools::PaintCommandColours);
+    connect(font, &TFormFont::SettingsChanged, this, &CommandTools::PaintCommandLook);
   }
   menu_->AttachWindowControls();
-  PaintCommandColours();
+  PaintCommandLook();
 }
 
 void CommandTools::SetSettingsSession(lorvex::SettingsSession* session) {
@@ -44,13 +52,13 @@ void CommandTools::SetSettingsSession(lorvex::SettingsSession* session) {
   if (session_ == nullptr) return;
   session_->config().SetStoreWindowFields([this] { commands_->StoreToSet(); });
   position_->Load(session_->config().Global());
-  PaintCommandColours();
+  PaintCommandLook();
 }
 
 void CommandTools::LoadFromCore() {
   commands_->LoadFromCore();
   menu_->LoadFromCore();
-  PaintCommandColours();
+  PaintCommandLook();
 }
 
 void CommandTools::HousekeepingTick() { commands_->RefreshFromCore(); }
@@ -64,8 +72,10 @@ void CommandTools::StoreAtExit() {
   position_->Store(session_->config().Global());
 }
 
-void CommandTools::PaintCommandColours() {
-  const uint32_t font =
-      session_ != nullptr ? session_->config().Global().commandFontColour : lorvex::kWindowTextColour;
-  commands_->SetFieldColours(terminal_.windowSettings().backgroundColour, font);
+// The command fields follow the log window settings as they change (not the
+// stored copy of the last run): the sent colour for their text, the logs'
+// background and bold.
+void CommandTools::PaintCommandLook() {
+  const lorvex::LogWindowSettings& s = terminal_.windowSettings();
+  commands_->SetFieldLook(s.backgroundColour, s.sentColour, s.bold);
 }

@@ -53,7 +53,7 @@ class CommandTools final : public QObject {
   TOpenPortError* OpenPortDialog() const { return openPort_; }
 
  private:
-  void PaintCommandColours();
+  void PaintCommandLook();
 
   lorvex::MainTerminal& terminal_;
   TForm1* mainWindow_;

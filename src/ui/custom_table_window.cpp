@@ -26,6 +26,18 @@ void SetPressedLook(QPushButton* button, bool pressed) {
 
 QString HexCaption(int b) { return QString("%1").arg(b, 2, 16, QChar('0')).toUpper(); }
 
+// A field's limit follows its text: a stored 10-character text is shown whole
+// (a plain limit of 9 would cut it, and the cut text would be stored back),
+// while typing stays within 9 characters.
+void FitLimit(QLineEdit* field) {
+  field->setMaxLength(lorvex::CustomFieldLengthLimit(static_cast<std::size_t>(field->text().size())));
+}
+
+void ShowWhole(QLineEdit* field, const QString& text) {
+  field->setMaxLength(lorvex::CustomFieldLengthLimit(static_cast<std::size_t>(text.size())));
+  field->setText(text);
+}
+
 }  // namespace
 
 TfrmCustomTable::TfrmCustomTable(lorvex::CustomTableEditor& editor, lorvex::Prompt& prompt,
@@ -50,7 +62,10 @@ TfrmCustomTable::TfrmCustomTable(lorvex::CustomTableEditor& editor, lorvex::Prom
     fields_[static_cast<std::size_t>(b)] = field;
     table->addWidget(label, b / 16, (b % 16) * 2);
     table->addWidget(field, b / 16, (b % 16) * 2 + 1);
-    connect(field, &QLineEdit::textChanged, this, [this, b] { FieldChanged(b); });
+    connect(field, &QLineEdit::textChanged, this, [this, field, b] {
+      FitLimit(field);
+      FieldChanged(b);
+    });
   }
   layout->addLayout(table);
 
@@ -113,7 +128,10 @@ TfrmCustomTable::TfrmCustomTable(lorvex::CustomTableEditor& editor, lorvex::Prom
     SetFields(editor_.LiveTexts());
   });
   connect(save, &QPushButton::clicked, this, &TfrmCustomTable::SaveAsCustomClick);
-  connect(name_, &QLineEdit::textChanged, this, &TfrmCustomTable::NameChanged);
+  connect(name_, &QLineEdit::textChanged, this, [this] {
+    FitLimit(name_);
+    NameChanged();
+  });
 
   ShowFromCore();
 }
@@ -180,7 +198,7 @@ void TfrmCustomTable::TemplateClick(int number) {
   SetFields(editor_.SelectTemplate(number));
   name_->setEnabled(true);
   PaintField(name_, QColor());
-  name_->setText(FromCp1251(editor_.Template(number).name));
+  ShowWhole(name_, FromCp1251(editor_.Template(number).name));
 }
 
 void TfrmCustomTable::NameChanged() {
@@ -198,7 +216,7 @@ void TfrmCustomTable::SetFields(const lorvex::CustomTexts& texts) {
     if (field->text() == text) {
       FieldChanged(b);  // the same text still passes the rule
     } else {
-      field->setText(text);
+      ShowWhole(field, text);
     }
   }
 }

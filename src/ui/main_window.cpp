@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -67,17 +69,21 @@ TForm1::TForm1(lorvex::MainTerminal& terminal, QWidget* parent)
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(3);
-  layout->addWidget(BuildTopPanel());
+  topPanel_ = BuildTopPanel();
+  layout->addWidget(topPanel_);
+  // The port panel drops down over the rows below the top panel instead of
+  // pushing them down: the window must keep fitting a small screen.
   portPanel_ = new PortPanel(terminal_, central);
+  portPanel_->setAutoFillBackground(true);
   portPanel_->hide();
-  layout->addWidget(portPanel_);
+  portPanel_->installEventFilter(this);
+  central->installEventFilter(this);
   layout->addWidget(BuildOutModePanel());
   auto* body = new QHBoxLayout();
   body->addWidget(BuildLogArea(), 1);
   body->addWidget(BuildRightColumn());
   layout->addLayout(body, 1);
   setCentralWidget(central);
-  resize(1180, 780);
   logTools_ = new LogTools(terminal_, {this, layout, separationPanel_, statsPanel_, eventMemo_});
 
   fontWindow_ = new TFormFont(terminal_.windowSettings(), this);
@@ -88,6 +94,7 @@ TForm1::TForm1(lorvex::MainTerminal& terminal, QWidget* parent)
 
   ConnectHandlers();
   CreateTimers();
+  ResizeToScreen();
 
   for (const std::string& line : terminal_.events().Lines()) OnEventLineAppended(line);
   terminal_.events().SetListener(this);
@@ -100,7 +107,7 @@ TForm1::TForm1(lorvex::MainTerminal& terminal, QWidget* parent)
 
 TForm1::~TForm1() { terminal_.events().SetListener(nullptr); }
 
-QWidget* TForm1::BuildTopPanel() {
+QFrame* TForm1::BuildTopPanel() {
   auto* panel = new QFrame(this);
   panel->setObjectName("TopPanel");
   panel->setFrameShape(QFrame::StyledPanel);
@@ -164,7 +171,8 @@ QWidget* TForm1::BuildOutModePanel() {
   clearButton_ = MakeButton(panel, "sendAnsBTBTLog", "Clear log", "Clear Log");
   copyButton_ = MakeButton(panel, "Bt1", "Copy log",
                            "Copy the contents of the main log window to the clipboard");
-  fontButton_ = MakeButton(panel, "BTFont", "Log window sett.",
+  // A button of the tool menu, which takes it into its grid.
+  fontButton_ = MakeButton(this, "BTFont", "Log window sett.",
                            "Font and background color settings for log output windows");
   row->addWidget(readMode_);
   for (QWidget* w : {static_cast<QWidget*>(visPort_), static_cast<QWidget*>(visTime_),
@@ -180,7 +188,6 @@ QWidget* TForm1::BuildOutModePanel() {
   row->addWidget(pauseButton_);
   row->addWidget(clearButton_);
   row->addWidget(copyButton_);
-  row->addWidget(fontButton_);
   return panel;
 }
 
@@ -211,9 +218,23 @@ QWidget* TForm1::BuildLogArea() {
 }
 
 QWidget* TForm1::BuildRightColumn() {
-  auto* column = new QWidget(this);
-  column->setObjectName("RightColumn");
-  column->setFixedWidth(400);
+  auto* outer = new QWidget(this);
+  outer->setObjectName("RightColumn");
+  outer->setFixedWidth(kRightColumnWidth);
+  auto* outerLayout = new QVBoxLayout(outer);
+  outerLayout->setContentsMargins(0, 0, 0, 0);
+  outerLayout->setSpacing(2);
+  // Below what stays in sight (the tool menu's button) the column scrolls:
+  // the menu and an option page together are taller than the log beside
+  // them on a small screen, and the window must not grow.
+  auto* scroll = new QScrollArea(outer);
+  scroll->setObjectName("RightColumnScroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outerLayout->addWidget(scroll, 1);
+  auto* column = new QWidget(scroll);
+  column->setObjectName("RightColumnContent");
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   separationPanel_ = new SeparationPanel(terminal_, column);
@@ -230,7 +251,20 @@ QWidget* TForm1::BuildRightColumn() {
   stats->addWidget(eventMemo_);
   layout->addWidget(separationPanel_);
   layout->addWidget(statsPanel_, 1);
-  return column;
+  scroll->setWidget(column);
+  return outer;
+}
+
+// The first size: the preferred one, within the screen's free area less room
+// for the window's frame and title.
+void TForm1::ResizeToScreen() {
+  constexpr QSize kPreferred(1180, 780);
+  constexpr QSize kFrameRoom(16, 40);
+  QSize size = kPreferred;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    size = size.boundedTo(screen->availableGeometry().size() - kFrameRoom);
+  }
+  resize(size.expandedTo(minimumSizeHint()));
 }
 
 void TForm1::CreateTimers() {
@@ -335,6 +369,21 @@ void TForm1::BtOptConnClick() {
   }
   portPanel_->setVisible(show);
   optConnButton_->setToolTip(FromCp1251(terminal_.connection().OptConnHint()));
+}
+
+void TForm1::PlacePortPanel() {
+  const QRect top = topPanel_->geometry();
+  const int width = std::min(portPanel_->sizeHint().width(), top.width());
+  portPanel_->setGeometry(top.left(), top.bottom() + 1, width, portPanel_->sizeHint().height());
+  portPanel_->raise();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const bool placeAgain =
+      (watched == portPanel_ && event->type() == QEvent::Show) ||
+      (watched == centralWidget() && event->type() == QEvent::Resize && portPanel_->isVisible());
+  if (placeAgain) PlacePortPanel();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::ShowConnectionState() {

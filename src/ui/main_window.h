@@ -34,6 +34,8 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
 
  public:
   static constexpr const char* kCaption = "Lorvex v7.137v";
+  // The column of the tool menu, the option pages and the statistics.
+  static constexpr int kRightColumnWidth = 400;
 
   // The terminal must outlive the window. Building the window scans the
   // ports, starts the timers and, when asked, arms the start-up connection.
@@ -70,14 +72,17 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Keeps the port panel under the top panel.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Building.
-  QWidget* BuildTopPanel();
+  QFrame* BuildTopPanel();
   QWidget* BuildOutModePanel();
   QWidget* BuildLogArea();
   QWidget* BuildRightColumn();
   void CreateTimers();
+  void ResizeToScreen();
   void ConnectHandlers();
 
   // Button handlers.
@@ -104,6 +109,7 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   void tmrAutoConnectTimer();
 
   void ShowConnectionState();
+  void PlacePortPanel();
   void ShowLogViews();
   void ApplyLogWindowSettings();
   void LoadDisplayFromCore();
@@ -117,6 +123,7 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   std::function<void()> shutdownHook_;
   bool shutDown_ = false;
 
+  QFrame* topPanel_ = nullptr;
   QPushButton* connectButton_ = nullptr;  // BTConnect
   QPushButton* optConnButton_ = nullptr;  // BtOptConn
   QLabel* statusLine_ = nullptr;          // StaticText3

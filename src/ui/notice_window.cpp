@@ -54,13 +54,14 @@ TFormEvent::TFormEvent(lorvex::EventAlerts& alerts, QWidget* mainWindow)
 
 TFormEvent::~TFormEvent() { alerts_.SetPresenter(nullptr); }
 
+// Only a minimised window comes back; a window the user keeps open behind
+// another program is neither raised nor given the focus (the notice, when
+// it is on, draws the attention).
 void TFormEvent::RestoreMainWindow() {
-  if (mainWindow_ == nullptr) return;
-  if (mainWindow_->isMinimized()) {
-    mainWindow_->setWindowState((mainWindow_->windowState() & ~Qt::WindowMinimized) |
-                                Qt::WindowActive);
-    mainWindow_->showNormal();
-  }
+  if (mainWindow_ == nullptr || !mainWindow_->isMinimized()) return;
+  mainWindow_->setWindowState((mainWindow_->windowState() & ~Qt::WindowMinimized) |
+                              Qt::WindowActive);
+  mainWindow_->showNormal();
   mainWindow_->raise();
   mainWindow_->activateWindow();
 }

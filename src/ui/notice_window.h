@@ -20,7 +20,8 @@ class TFormEvent final : public QDialog, public lorvex::AlertPresenter {
   Q_OBJECT
 
  public:
-  // mainWindow is restored by RestoreMainWindow and centres the notice.
+  // mainWindow, when minimised, is restored by RestoreMainWindow; it centres
+  // the notice.
   TFormEvent(lorvex::EventAlerts& alerts, QWidget* mainWindow);
   ~TFormEvent() override;
 

@@ -117,6 +117,8 @@ void SeparationPanel::PageButtonClick(int index) {
   // Without a page the panel keeps only its buttons.
   adjustSize();
   updateGeometry();
+  // In the main window the panel sits in a scrolling column.
+  if (!hideOwn) ScrollIntoViewLater(Page(index));
 }
 
 QGroupBox* SeparationPanel::BuildLineSeparatorPage() {

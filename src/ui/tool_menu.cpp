@@ -1,6 +1,7 @@
 #include "ui/tool_menu.h"
 
 #include <QColorDialog>
+#include <QEvent>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,12 +14,15 @@
 #include "ui/settings_window.h"
 #include "ui/ui_text.h"
 #include "ui/utilities_window.h"
+#include "ui/widget_helpers.h"
 
 namespace {
 
 constexpr const char* kMonitorModeCaption = "Monitor mode";
 constexpr const char* kDialogModeCaption = "Dialog mode";
-constexpr int kMenuColumns = 4;
+// Three columns leave room for the longest caption in bold (the open look).
+constexpr int kMenuColumns = 3;
+constexpr const char* kNotAvailableHint = "This window is not available yet";
 
 // The menu's controls in the order the menu shows them.
 struct MenuEntry {
@@ -123,20 +127,33 @@ QPushButton* ToolMenu::AddMenuButton(const char* name, const char* caption, cons
   return b;
 }
 
+// A control of the main window itself, not of one of the tool windows it owns.
+QWidget* ToolMenu::FindInMainWindow(const char* name) const {
+  for (QWidget* w : window_->findChildren<QWidget*>(name)) {
+    if (w->window() == window_->window()) return w;
+  }
+  return nullptr;
+}
+
 void ToolMenu::AttachWindowControls() {
   auto* grid = static_cast<QGridLayout*>(grid_->layout());
   int cell = 0;
   menuControls_.clear();
   for (const MenuEntry& entry : kMenu) {
     QWidget* control = grid_->findChild<QWidget*>(entry.name);
-    if (control == nullptr) control = window_->findChild<QWidget*>(entry.name);
+    if (control == nullptr) control = FindInMainWindow(entry.name);
     if (control == nullptr && entry.caption != nullptr) {
-      // The tool window of this button is not there yet.
-      QPushButton* placeholder = AddMenuButton(entry.name, entry.caption, nullptr);
+      // The tool window of this button is not there yet; the spare buttons
+      // have none at all.
+      QPushButton* placeholder =
+          AddMenuButton(entry.name, entry.caption, *entry.caption != 0 ? kNotAvailableHint : nullptr);
       placeholder->setEnabled(false);
+      placeholder->installEventFilter(this);
       control = placeholder;
     }
     if (control == nullptr) continue;
+    // A button another panel made (BTFont) joins the menu's grid.
+    if (qobject_cast<QPushButton*>(control) != nullptr) control->setParent(grid_);
     if (control->parentWidget() == grid_) {
       grid->addWidget(control, cell / kMenuColumns, cell % kMenuColumns);
       ++cell;
@@ -148,6 +165,17 @@ void ToolMenu::AttachWindowControls() {
     if (QWidget* panel = window_->findChild<QWidget*>(name)) dialogPanels_.emplace_back(panel);
   }
   SetMenuVisible(false);
+}
+
+// The window's owner enables the placeholder once the window exists: the
+// hint that it does not goes with it.
+bool ToolMenu::eventFilter(QObject* watched, QEvent* event) {
+  auto* button = qobject_cast<QPushButton*>(watched);
+  if (event->type() == QEvent::EnabledChange && button != nullptr && button->isEnabled() &&
+      button->toolTip() == kNotAvailableHint) {
+    button->setToolTip({});
+  }
+  return QFrame::eventFilter(watched, event);
 }
 
 void ToolMenu::SetSettingsSession(lorvex::SettingsSession* session) {
@@ -202,6 +230,7 @@ void ToolMenu::SetMenuVisible(bool open) {
     if (control) control->setVisible(open);
   }
   grid_->setVisible(open);
+  if (open) ScrollIntoViewLater(grid_);
   if (QWidget* secondLogSettings = window_->findChild<QWidget*>("pnlAddWin")) {
     secondLogSettings->hide();
   }

@@ -7,8 +7,9 @@
 // "Custom Decoding Table View" (TfrmCustomTable).
 //
 // The menu's buttons of tool windows that other parts of the window build
-// later exist here already, disabled, under their names; the part that owns
-// the window finds its button by name, enables it and connects its click.
+// later exist here already, disabled, under their names, with a hint that the
+// window is not there yet; the part that owns the window finds its button by
+// name, enables it (which drops that hint) and connects its click.
 
 #include <QColor>
 #include <QFrame>
@@ -51,6 +52,8 @@ class ToolMenu : public QFrame {
   void CloseWindows();
 
   bool IsOpen() const { return open_; }
+  // "Add menu..."; the window may place it apart from the menu's grid.
+  QPushButton* MenuButton() const { return menuButton_; }
   // A click in a log: closes the menu when it is open.
   void CloseMenu();
   bool DialogMode() const { return dialogMode_; }
@@ -66,8 +69,12 @@ class ToolMenu : public QFrame {
  signals:
   void DialogModeChanged(bool dialogMode);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QPushButton* AddMenuButton(const char* name, const char* caption, const char* hint);
+  QWidget* FindInMainWindow(const char* name) const;
   void SetMenuVisible(bool open);
   void ApplyDialogMode(bool dialogMode);
   void ApplyWindowColour();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/event_log.h"
+#include "support/comma_locale.h"
 
 namespace lorvex {
 namespace {
@@ -16,6 +17,27 @@ TEST(StatusLine, FormatsCountersAndPercentages) {
   EXPECT_EQ(StatusLineText(c, 0.0), "T:12 R:40960 O:40960 OF:0.0(0.1)%");
   c.MaxFillPercent = 12.25;
   EXPECT_EQ(StatusLineText(c, 100.0), "T:12 R:40960 O:40960 OF:100.0(12.3)%");
+}
+
+// The window runs under the user's locale, which may write a decimal comma.
+TEST(StatusLine, WritesADecimalPointUnderACommaLocale) {
+  const test::CommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << test::CommaLocale::SkipReason();
+  const struct {
+    double fill;
+    double max;
+    const char* expected;
+  } cases[] = {
+      {0.0, 0.0, "OF:0.0(0.0)%"},
+      {0.05, 12.25, "OF:0.1(12.3)%"},
+      {100.0, 99.94, "OF:100.0(99.9)%"},
+  };
+  for (const auto& c : cases) {
+    TrafficCounters counters;
+    counters.MaxFillPercent = c.max;
+    const std::string line = StatusLineText(counters, c.fill);
+    EXPECT_NE(line.find(c.expected), std::string::npos) << comma.Name() << ": " << line;
+  }
 }
 
 TEST(BacklogWatch, TurnsYellowAfterMoreThanHundredStaleTicksUntilReset) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace lorvex {
 namespace {
 
@@ -27,11 +29,23 @@ TEST(SeparationInputs, PauseUpDownStepsCoarserAsTheValueGrows) {
   }
 }
 
-TEST(SeparationInputs, ByteCountStepsByOneWithinItsRange) {
-  EXPECT_EQ(StepByteCount(0, false), 0);
-  EXPECT_EQ(StepByteCount(0, true), 1);
-  EXPECT_EQ(StepByteCount(9'999, true), 10'000);
-  EXPECT_EQ(StepByteCount(10'000, true), 10'000);
+// The up-down stays within what the 4-digit field shows: "10000" would be cut
+// to "1000" and taken as such.
+TEST(SeparationInputs, ByteCountStepsByOneWithinTheFieldsRange) {
+  const struct {
+    int32_t value;
+    bool up;
+    int32_t expected;
+  } cases[] = {
+      {0, false, 0},         {0, true, 1},           {5'000, false, 4'999},
+      {9'998, true, 9'999},  {9'999, true, 9'999},   {9'999, false, 9'998},
+      {10'000, true, 9'999}, {10'000, false, 9'999},  // a count stored by the CLI
+  };
+  for (const auto& c : cases) {
+    const int32_t stepped = StepByteCount(c.value, c.up);
+    EXPECT_EQ(stepped, c.expected) << c.value << (c.up ? " up" : " down");
+    EXPECT_EQ(ByteCountEditValue(std::to_string(stepped)), stepped) << "the field reads it back";
+  }
 }
 
 TEST(SeparationInputs, HexByteEditRules) {
