@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/cli_process.h"
@@ -60,6 +61,33 @@ TEST(CliEmulator, AnswersRecognisedRequestsFromTheChosenLists) {
     EXPECT_TRUE(pty.Read(1, 300ms).empty());
     EXPECT_EQ(cli.Wait().status, 0);
   }
+}
+
+// Sending an answer never discards a request the driver holds: at 500
+// requests a second every one is answered.
+TEST(CliEmulator, AnswersEveryRequestOfAFastStream) {
+  test::TempDir dir;
+  const std::string file = WriteLists(dir);
+  test::PtyPair pty;
+  CliProcess cli({"--port", pty.SlavePath(), "--emulate", file, "--idle-exit", "1500"});
+  ASSERT_TRUE(cli.WaitForStderr("Port open OK"));
+  constexpr int kRequests = 1000;
+  std::thread device([&] {
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRequests; ++i) {
+      pty.Write("AT\r");
+      next += 2ms;
+      std::this_thread::sleep_until(next);
+    }
+  });
+  const std::string answers = AsText(pty.Read(3 * kRequests, 60s));
+  device.join();
+  std::size_t ok = 0;
+  for (std::size_t at = 0; (at = answers.find("OK\r", at)) != std::string::npos; at += 3) ++ok;
+  EXPECT_EQ(ok, static_cast<std::size_t>(kRequests));
+  EXPECT_TRUE(pty.Read(1, 200ms).empty()) << "one answer per request";
+  const CliResult r = cli.Wait(60s);
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST(CliEmulator, RefusesAMissingFileAndAListWithoutFile) {
