@@ -1,7 +1,10 @@
 // lorvex-cli standing in for a device: the answer emulator on the lists of an
 // ".ecfg" file answers the requests the test writes on a real pty.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,6 +101,18 @@ TEST(CliEmulator, RefusesAMissingFileAndAListWithoutFile) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("lorvex-cli: "), std::string::npos) << missing.err;
   EXPECT_EQ(missing.err.find("Port open OK "), std::string::npos) << "the port is not opened";
+  // An empty or cut list file says what is wrong with it.
+  const std::string file = WriteLists(dir);
+  ASSERT_EQ(truncate(file.c_str(), 20 * 220128 - 7), 0);
+  std::ofstream(dir.File("empty.ecfg")).close();
+  for (const std::string& broken : {file, dir.File("empty.ecfg")}) {
+    const CliResult r = CliProcess({"--port", pty.SlavePath(), "--emulate", broken}).Wait();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("lorvex-cli: List file \"" + broken + "\" is "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("the lists were not changed"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Port open OK "), std::string::npos) << "the port is not opened";
+  }
   const CliResult usage = CliProcess({"--port", pty.SlavePath(), "--emulate-list", "3"}).Wait();
   EXPECT_EQ(usage.status, 2);
   const CliResult range =
