@@ -307,6 +307,48 @@ TEST_F(AnswerEmulatorTest, ABurstLargerThanTheQueueIsAnsweredWhole) {
   EXPECT_TRUE(events.Lines().empty());
 }
 
+// A clock every reading of which is a millisecond later: ticks run out of
+// their time budget.
+class SteppingClock final : public Clock {
+ public:
+  TimeStamp Now() const override {
+    now_ += 1.0 / static_cast<double>(kMillisPerDay);
+    return now_;
+  }
+
+ private:
+  mutable TimeStamp now_ = EncodeTimeStamp(2026, 12, 14, 12, 0, 0);
+};
+
+TEST(AnswerEmulatorBudget, ATickStopsAtItsBudgetAndTheNextGoesOnInOrder) {
+  SteppingClock clock;
+  test::ScriptedRandomSource random{{0}};
+  test::RecordingAnswerSender sender;
+  AnswerEmulator emulator{{clock, random, sender}};
+  emulator.SetPacketInput(true);
+  emulator.SetWorkMode(EmulatorWorkMode::kAuto);
+  for (int i = 1; i <= 2; ++i) {
+    EmulatorRequest& q = emulator.List(1).Request(i);
+    ASSERT_EQ(StoreRequestText(q, i == 1 ? "P" : "Q"), EditOutcome::kStored);
+    q.used = true;
+    emulator.List(1).Answer(i, 1) = {i == 1 ? "p" : "q", "", false, true, {}};
+  }
+  emulator.StartStopClick();
+  const uint8_t packets[2] = {'P', 'Q'};
+  for (int k = 0; k < 1000; ++k) emulator.PacketReceived(&packets[k % 2], 1);
+  emulator.MatchTick();
+  EXPECT_GT(emulator.IncomingCount(), 0u);
+  EXPECT_LT(emulator.IncomingCount(), 1000u);
+  for (int tick = 0; tick < 1000 && sender.sent.size() < 1000; ++tick) {
+    emulator.MatchTick();
+    emulator.SendTick();
+  }
+  ASSERT_EQ(sender.sent.size(), 1000u);
+  for (std::size_t k = 0; k < sender.sent.size(); ++k) {
+    ASSERT_EQ(sender.sent[k].text, k % 2 == 0 ? "p" : "q") << k;
+  }
+}
+
 TEST_F(AnswerEmulatorTest, PacketsThatFindTheQueueFullAreCountedInOneEventLine) {
   Request(1, 1, "first");
   Answer(1, 1, 1, "answer to the first");
