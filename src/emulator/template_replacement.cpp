@@ -37,8 +37,8 @@ char FoldCp1251Case(char c) {
 
 std::size_t FindIgnoringCase(std::string_view text, std::string_view needle) {
   if (needle.empty() || needle.size() > text.size()) return std::string_view::npos;
-  const auto at = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                              [](char a, char b) { return FoldCp1251Case(a) == FoldCp1251Case(b); });
+  const auto sameLetter = [](char a, char b) { return FoldCp1251Case(a) == FoldCp1251Case(b); };
+  const auto at = std::search(text.begin(), text.end(), needle.begin(), needle.end(), sameLetter);
   return at == text.end() ? std::string_view::npos : static_cast<std::size_t>(at - text.begin());
 }
 
