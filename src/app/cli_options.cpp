@@ -368,7 +368,8 @@ Automatic sending:
   --line TEXT            the command line: what "Periodic", "After answering",
                          "Send on connect" and "Byte by byte" send without a
                          command file
-  --period MS            period of "Periodic", 0..99999 ms (default 1000)
+  --period MS            period of "Periodic", 0..99999 ms (default 1000); as in
+                         the window, its timer starts one second after start-up
   --cmd-file FILE        command file, one command per line; "Cmd from file" is
                          pressed once the port is open; a line "[delay:]N"
                          pauses "Periodic" for N ms and sets the period to 0

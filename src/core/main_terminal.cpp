@@ -33,7 +33,7 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
       randomState_(static_cast<uint32_t>(WeekMillis(startTime_)) | 1u),
       emulatorRandom_(static_cast<uint32_t>(WeekMillis(startTime_))),
       emulatorSender_(send_),
-      emulator_(AnswerEmulatorParts{clock, emulatorRandom_, emulatorSender_}),
+      emulator_(AnswerEmulatorParts{clock, emulatorRandom_, emulatorSender_, &events_}),
       emulatorEditor_(emulator_) {
   log_.SetTextLog(&textLogFanout_);
   consumers_.SetEmulator(&emulator_);

@@ -11,6 +11,31 @@ bool StartsWith(std::span<const uint8_t> packet, std::span<const uint8_t> reques
          std::equal(request.begin(), request.end(), packet.begin());
 }
 
+// The clock is read once per this many packets or answers: reading it costs
+// more than matching a packet.
+constexpr std::size_t kItemsPerClockRead = 16;
+
+// The time a tick may spend; counts the items it has handled.
+class TickBudget {
+ public:
+  TickBudget(const Clock& clock, int64_t budgetMs) : clock_(clock), budgetMs_(budgetMs) {
+    start_ = clock_.Now();
+  }
+  // Called after each item; true once the budget is spent (or the clock
+  // went back, which a tick cannot measure).
+  bool SpentAfterItem() {
+    if (++items_ % kItemsPerClockRead != 0) return false;
+    const double elapsedMs = (clock_.Now() - start_) * static_cast<double>(kMillisPerDay);
+    return elapsedMs < 0.0 || elapsedMs >= static_cast<double>(budgetMs_);
+  }
+
+ private:
+  const Clock& clock_;
+  int64_t budgetMs_;
+  TimeStamp start_;
+  std::size_t items_ = 0;
+};
+
 }  // namespace
 
 AnswerEmulator::AnswerEmulator(const AnswerEmulatorParts& parts)
@@ -19,7 +44,8 @@ AnswerEmulator::AnswerEmulator(const AnswerEmulatorParts& parts)
       sender_(parts.sender),
       lists_(kEmulatorListCount),
       incoming_(kIncomingSlots, kIncomingSlotBytes),
-      replacer_(parts.random) {
+      replacer_(parts.random),
+      events_(parts.events) {
   for (int n = 1; n <= kEmulatorListCount; ++n) SetDefaultList(List(n), n);
 }
 
@@ -47,6 +73,12 @@ void AnswerEmulator::SelectRequest(int i) {
 
 void AnswerEmulator::PacketReceived(const uint8_t* bytes, std::size_t n) {
   if (!packetInput_) return;
+  // While stopped the packets only wait to be emptied by the start.
+  if (running_ && incoming_.Count() == incoming_.SlotCount()) {
+    if (lostPackets_ == 0 && lostAnswers_ == 0) firstLossMs_ = NowMs();
+    ++lostPackets_;
+    ++lostPacketsTotal_;
+  }
   incoming_.Put({bytes, n});
 }
 
@@ -91,15 +123,47 @@ void AnswerEmulator::FormClose() {
 }
 
 void AnswerEmulator::EmptyQueues() {
+  ReportLosses(true);
   incoming_.Clear();
   answers_.Clear();
 }
 
 void AnswerEmulator::MatchTick() {
-  if (!running_ || incoming_.Empty()) return;
-  const Match m = FindMatch(incoming_.Head());
-  if (m.list != 0) AnswerMatch(m);
-  incoming_.PopHead();
+  ReportLosses(false);
+  if (!running_) return;
+  TickBudget budget(clock_, kTickBudgetMs);
+  while (!incoming_.Empty()) {
+    const Match m = FindMatch(incoming_.Head());
+    if (m.list != 0) AnswerMatch(m);
+    incoming_.PopHead();
+    if (budget.SpentAfterItem()) break;
+  }
+}
+
+void AnswerEmulator::ReportLosses(bool force) {
+  if (lostPackets_ == 0 && lostAnswers_ == 0) return;
+  // A burst is reported once it is over: one line for all its losses.
+  const uint64_t losses = lostPacketsTotal_ + lostAnswersTotal_;
+  const bool goingOn = losses != lossesAtLastTick_;
+  lossesAtLastTick_ = losses;
+  if (!force && goingOn && NowMs() - firstLossMs_ < kLossReportMs) return;
+  if (events_ != nullptr) {
+    const TimeStamp now = clock_.Now();
+    if (lostPackets_ != 0) {
+      events_->WriteLogEvent("Answer emulator: " + std::to_string(lostPackets_) +
+                                 " received packets lost, the queue of " +
+                                 std::to_string(kIncomingSlots) + " packets was full",
+                             now);
+    }
+    if (lostAnswers_ != 0) {
+      events_->WriteLogEvent("Answer emulator: " + std::to_string(lostAnswers_) +
+                                 " answers lost, the queue of " +
+                                 std::to_string(AnswerQueue::kEntryCount) + " answers was full",
+                             now);
+    }
+  }
+  lostPackets_ = 0;
+  lostAnswers_ = 0;
 }
 
 AnswerEmulator::Match AnswerEmulator::FindMatch(std::span<const uint8_t> packet) const {
@@ -153,7 +217,15 @@ void AnswerEmulator::QueueAnswer(int list, int request, int j) {
   const EmulatorList& l = List(list);
   const EmulatorAnswer& answer = l.Answer(request, j);
   const std::string_view text = replacer_.Replace(answer.text, templates_.List(list), answer.hex);
-  answers_.Put(text, answer.tail, answer.hex, DrawDelay(l), NowMs());
+  const int64_t now = NowMs();
+  const bool full = answers_.Full();
+  // An answer with nothing to send is neither queued nor counted.
+  if (!answers_.Put(text, answer.tail, answer.hex, DrawDelay(l), now)) return;
+  if (full) {
+    if (lostPackets_ == 0 && lostAnswers_ == 0) firstLossMs_ = now;
+    ++lostAnswers_;
+    ++lostAnswersTotal_;
+  }
   ++counters_[static_cast<std::size_t>(list - 1)].sent[static_cast<std::size_t>(j - 1)];
   countersList_ = list;
   countersJustReset_ = false;
@@ -171,13 +243,16 @@ int64_t AnswerEmulator::DrawDelay(const EmulatorList& list) {
 void AnswerEmulator::SendTick() {
   if (!running_) return;
   const int64_t now = NowMs();
-  if (!answers_.HeadDue(now) || sender_.IsSending()) return;
-  // Taken off the queue before sending: the slot keeps its bytes until the
-  // ring comes round to it, and a send that re-entered the tick could not
-  // send the entry twice.
-  const QueuedAnswer head = answers_.Head();
-  answers_.PopHead(now);
-  sender_.Send(head.text, head.tail, head.hex);
+  TickBudget budget(clock_, kTickBudgetMs);
+  while (running_ && answers_.HeadDue(now) && !sender_.IsSending()) {
+    // Taken off the queue before sending: the slot keeps its bytes until the
+    // ring comes round to it, and a send that re-entered the tick could not
+    // send the entry twice.
+    const QueuedAnswer head = answers_.Head();
+    answers_.PopHead();
+    sender_.Send(head.text, head.tail, head.hex);
+    if (budget.SpentAfterItem()) break;
+  }
 }
 
 void AnswerEmulator::SendManualClick(int j) {

@@ -5,7 +5,9 @@
 // user presses the answer's send button ("Manual").
 //
 // The receive pump puts packets into the incoming queue; the 1 ms timer runs
-// MatchTick (one queued packet per tick) and SendTick (the answer queue).
+// MatchTick (every queued packet, within a time budget) and SendTick (every
+// answer that is due, in order). Packets and answers lost to a full queue are
+// counted and reported in one event line per burst.
 // Everything the emulator window shows can be read here; the window's edits
 // go through EmulatorEditor.
 
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/event_log.h"
 #include "core/random_source.h"
 #include "emulator/answer_queue.h"
 #include "emulator/answer_sender.h"
@@ -43,6 +46,7 @@ struct AnswerEmulatorParts {
   const Clock& clock;
   RandomSource& random;
   AnswerSender& sender;
+  EventLog* events = nullptr;  // where losses are reported
 };
 
 class AnswerEmulator {
@@ -55,6 +59,12 @@ class AnswerEmulator {
   static constexpr int64_t kIndicationMs = 300;
   // Answer draws before the first enabled answer is taken instead.
   static constexpr int kMaxAnswerDraws = 1024;
+  // A tick stops matching or sending once it has taken this long; the rest
+  // waits for the next tick.
+  static constexpr int64_t kTickBudgetMs = 4;
+  // Losses are reported once a tick passes without a new one, or after this
+  // long in a loss that does not end.
+  static constexpr int64_t kLossReportMs = 1000;
 
   explicit AnswerEmulator(const AnswerEmulatorParts& parts);
   AnswerEmulator(const AnswerEmulator&) = delete;
@@ -134,11 +144,15 @@ class AnswerEmulator {
   bool SendManualEnabled() const { return running_; }
 
   // --- Timer ticks (1 ms) --------------------------------------------------
-  // Matches one queued packet while running.
+  // Matches the queued packets in arrival order while running, as many as
+  // the time budget allows; reports the losses of a burst that has ended.
   void MatchTick();
-  // Sends the head of the answer queue when its delay has passed, never
-  // while a previous send is in progress.
+  // Sends, in order, every answer whose delay has passed, never while a
+  // previous send is in progress.
   void SendTick();
+  // Packets and answers lost to a full queue while running, since start-up.
+  uint64_t LostPackets() const { return lostPacketsTotal_; }
+  uint64_t LostAnswers() const { return lostAnswersTotal_; }
 
   // ">" of answer j (1..16) of the selected request, only while running.
   void SendManualClick(int j);
@@ -171,6 +185,9 @@ class AnswerEmulator {
   void QueueAnswer(int list, int request, int j);
   int64_t DrawDelay(const EmulatorList& list);
   void EmptyQueues();
+  // Writes the event lines of the losses not reported yet: when forced, or
+  // once a tick has brought no new loss.
+  void ReportLosses(bool force);
   int64_t NowMs() const;
   void Changed() { ++revision_; }
 
@@ -196,6 +213,14 @@ class AnswerEmulator {
   std::string incomingText_;
   ReadMode incomingMode_ = ReadMode::kAscii;
   int64_t indicationUntilMs_ = 0;
+
+  EventLog* events_;
+  uint64_t lostPacketsTotal_ = 0;
+  uint64_t lostAnswersTotal_ = 0;
+  uint32_t lostPackets_ = 0;  // not reported yet
+  uint32_t lostAnswers_ = 0;
+  uint64_t lossesAtLastTick_ = 0;
+  int64_t firstLossMs_ = 0;
 };
 
 }  // namespace lorvex

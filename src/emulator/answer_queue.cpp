@@ -16,12 +16,12 @@ AnswerQueue::AnswerQueue() : texts_(kEntryCount, kMaxTextBytes), details_(kEntry
 bool AnswerQueue::Put(std::string_view text, std::string_view tail, bool hex, int64_t delayMs,
                       int64_t nowMs) {
   if (text.empty() && tail.empty()) return false;
-  if (texts_.Empty()) headDueSince_ = nowMs;
   Details& d = details_[texts_.Put(AsBytes(text))];
   d.tailLength = static_cast<uint8_t>(std::min(tail.size(), kMaxTailBytes));
   std::copy_n(tail.begin(), d.tailLength, d.tail.begin());
   d.hex = hex;
   d.delayMs = delayMs;
+  d.queuedAtMs = nowMs;
   return true;
 }
 
@@ -38,13 +38,9 @@ bool AnswerQueue::HeadDue(int64_t nowMs) const {
   if (texts_.Empty()) return false;
   // The clock is local time: when it was put back (the end of summer time)
   // the entry goes now rather than an hour late.
-  const int64_t waited = nowMs - headDueSince_;
-  return waited < 0 || waited >= details_[texts_.HeadIndex()].delayMs;
-}
-
-void AnswerQueue::PopHead(int64_t nowMs) {
-  texts_.PopHead();
-  headDueSince_ = nowMs;
+  const Details& d = details_[texts_.HeadIndex()];
+  const int64_t waited = nowMs - d.queuedAtMs;
+  return waited < 0 || waited >= d.delayMs;
 }
 
 void AnswerQueue::Clear() { texts_.Clear(); }

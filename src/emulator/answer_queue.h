@@ -1,8 +1,9 @@
 #pragma once
 // The emulator's answer queue: up to 1024 answers waiting to be sent, each
-// with its tail, mode and delay. An entry becomes due when it reaches the
-// head of the queue (queued into an empty queue, or the entry before it was
-// sent) and may leave once its delay has passed since then.
+// with its tail, mode and delay. An entry may leave once its delay has passed
+// since it was queued and the entries before it have left: answers keep their
+// order, and a run of requests that came together is answered together
+// rather than one answer per timer tick.
 
 #include <array>
 #include <cstddef>
@@ -32,17 +33,18 @@ class AnswerQueue {
 
   // Queues an answer at nowMs (milliseconds on any steady scale); an entry
   // with both texts empty is not queued (false). When all entries wait, the
-  // oldest is overwritten.
+  // oldest is overwritten (see Full()).
   bool Put(std::string_view text, std::string_view tail, bool hex, int64_t delayMs, int64_t nowMs);
   bool Empty() const { return texts_.Empty(); }
   std::size_t Count() const { return texts_.Count(); }
+  bool Full() const { return texts_.Count() == texts_.SlotCount(); }
   // Only while not Empty().
   QueuedAnswer Head() const;
-  // True when an entry waits and its delay has passed since it became due,
+  // True when an entry waits and its delay has passed since it was queued,
   // or the clock has gone back since.
   bool HeadDue(int64_t nowMs) const;
-  // The head has been sent; the next entry becomes due at nowMs.
-  void PopHead(int64_t nowMs);
+  // The head has been sent.
+  void PopHead() { texts_.PopHead(); }
   void Clear();
 
  private:
@@ -51,11 +53,11 @@ class AnswerQueue {
     uint8_t tailLength = 0;
     bool hex = false;
     int64_t delayMs = 1;
+    int64_t queuedAtMs = 0;
   };
 
   SlotRing texts_;
   std::vector<Details> details_;  // one per slot, sized once
-  int64_t headDueSince_ = 0;
 };
 
 }  // namespace lorvex

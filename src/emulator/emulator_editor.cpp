@@ -192,9 +192,9 @@ void EmulatorEditor::PasteTemplatesClick() {
 
 Error EmulatorEditor::LoadConfigFile(const std::string& path) {
   std::size_t read = 0;
-  Error e = ReadEmulatorListsFile(path, emulator_.Lists(), read);
+  if (Error e = LoadEmulatorListFile(path, emulator_.Lists(), read)) return e;
   emulator_.ShowList(1);
-  return e;
+  return Error::None();
 }
 
 Error EmulatorEditor::SaveConfigFile(std::string_view chosen, std::string& savedAs) const {

@@ -92,7 +92,8 @@ class EmulatorEditor {
 
   // --- Files -----------------------------------------------------------------
   // "Load cfg...": up to 20 lists from the file into lists 1, 2, ...; list 1
-  // is shown afterwards.
+  // is shown afterwards. A file that is not whole lists is refused with the
+  // reason, and the lists and the list shown stay as they were.
   Error LoadConfigFile(const std::string& path);
   // "Save cfg as...": all 20 lists; savedAs is the name with ".ecfg".
   Error SaveConfigFile(std::string_view chosen, std::string& savedAs) const;

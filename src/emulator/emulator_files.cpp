@@ -1,8 +1,10 @@
 #include "emulator/emulator_files.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "config/safe_file.h"
+#include "core/file_size.h"
 #include "send/command_file.h"
 
 namespace lorvex {
@@ -30,6 +32,35 @@ Error ReadEmulatorListsFile(const std::string& path, std::span<EmulatorList> lis
     DecodeEmulatorList(*rec, list);
     ++recordsRead;
   }
+  return Error::None();
+}
+
+Error LoadEmulatorListFile(const std::string& path, std::span<EmulatorList> lists,
+                           std::size_t& recordsRead) {
+  recordsRead = 0;
+  constexpr int64_t kRecord = static_cast<int64_t>(EmulatorList::kRecordSize);
+  const int64_t size = FileSizeOf(path);
+  const auto refuse = [&path](const std::string& why) {
+    return Error::Make(ErrorCode::kBadInput,
+                       "List file \"" + path + "\" " + why + "; the lists were not changed");
+  };
+  if (size == 0) return refuse("is empty");
+  if (size > 0 && size % kRecord != 0) {
+    return refuse("is damaged: " + std::to_string(size) +
+                  " bytes are not a whole number of lists of " + std::to_string(kRecord) +
+                  " bytes");
+  }
+  if (size / kRecord > static_cast<int64_t>(lists.size())) {
+    return refuse("is damaged: it holds " + std::to_string(size / kRecord) + " lists, at most " +
+                  std::to_string(lists.size()) + " are possible");
+  }
+  // Read aside first: a read that fails half-way changes nothing either.
+  std::vector<EmulatorList> loaded(static_cast<std::size_t>(std::max<int64_t>(size / kRecord, 1)));
+  std::size_t read = 0;
+  if (Error e = ReadEmulatorListsFile(path, loaded, read)) return e;
+  if (read != loaded.size()) return refuse("changed while it was read");
+  std::move(loaded.begin(), loaded.end(), lists.begin());
+  recordsRead = read;
   return Error::None();
 }
 

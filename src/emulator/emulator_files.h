@@ -25,6 +25,12 @@ inline constexpr std::string_view kEmulatorListFileExtension = ".ecfg";
 Error ReadEmulatorListsFile(const std::string& path, std::span<EmulatorList> lists,
                             std::size_t& recordsRead);
 Error WriteEmulatorListsFile(const std::string& path, std::span<const EmulatorList> lists);
+// A list file the user loads (".ecfg"): it must hold whole lists, at least one
+// and at most lists.size(). Any other file is refused with the reason and the
+// lists are left as they were; otherwise the file's lists replace lists[0],
+// lists[1], ... and recordsRead tells how many.
+Error LoadEmulatorListFile(const std::string& path, std::span<EmulatorList> lists,
+                           std::size_t& recordsRead);
 // complete is false when the file ends before one whole record; the store is
 // then left as it was.
 Error ReadTemplatesFile(const std::string& path, TemplateStore& store, bool& complete);

@@ -49,8 +49,11 @@ class TemplateReplacer {
   std::size_t lastPasses_ = 0;
 };
 
-// Position of the first occurrence of needle in text, letters compared
-// without regard to case; npos when there is none.
+// A letter of the Windows-1251 code page as its small letter (Latin and
+// Cyrillic, Ё included); every other byte as it is.
+char FoldCp1251Case(char c);
+// Position of the first occurrence of needle in text (both in the code page),
+// letters compared without regard to case; npos when there is none.
 std::size_t FindIgnoringCase(std::string_view text, std::string_view needle);
 
 }  // namespace lorvex

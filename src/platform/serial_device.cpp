@@ -251,4 +251,10 @@ Error SerialDevice::PurgeInput() {
   return Error::None();
 }
 
+Error SerialDevice::PurgeOutput() {
+  if (fd_ < 0) return Error::Make(ErrorCode::kDeviceGone, "port not open");
+  if (tcflush(fd_, TCOFLUSH) != 0) return SerialErrnoError("tcflush", errno);
+  return Error::None();
+}
+
 }  // namespace lorvex

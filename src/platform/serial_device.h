@@ -75,6 +75,9 @@ class SerialDevice {
   // output has drained this is all a purge should do: on a pseudo-terminal,
   // discarding the output would also take bytes the peer has not read yet.
   Error PurgeInput();
+  // Discards only what was written and not yet sent (tcflush TCOFLUSH): a
+  // stuck output goes, received bytes stay.
+  Error PurgeOutput();
 
  private:
   int fd_ = -1;

@@ -1,6 +1,5 @@
 #include "send/packet_writer.h"
 
-
 #include <algorithm>
 #include <string>
 
@@ -27,10 +26,11 @@ bool PacketWriter::Continue() {
   return WriteMore();
 }
 
-// Waits until the previous packet has left the driver, then discards what
-// was received but not read. The transmit side is purged only when it is
-// stuck: it is empty otherwise, and on a pseudo-terminal purging it would
-// discard the previous packet where the other side has not read it yet.
+// Waits until the previous packet has left the driver. Received bytes are
+// never discarded here: the reader thread takes them from the driver as they
+// come, and a purge between its reads would throw requests away that the
+// device has already sent. Only an output that is stuck is discarded, and
+// only the output.
 bool PacketWriter::AwaitDrain() {
   SerialDevice* device = connection_.Device();
   SerialDevice::QueueCounts counts;
@@ -43,9 +43,7 @@ bool PacketWriter::AwaitDrain() {
     }
     if (!Stalled()) return false;
     Event("Port output queue not sent in time, " + std::to_string(counts.output) + " bytes left");
-    connection_.Purge();
-  } else {
-    device->PurgeInput();
+    device->PurgeOutput();
   }
   state_ = State::kWriting;
   ArmStallDeadline();

@@ -1,9 +1,10 @@
 #pragma once
 // Writes one packet to the main port without holding the window: it waits for
-// the driver to finish the previous packet, purges the driver's queues,
-// hands over what the driver accepts now and keeps the rest for the next
-// ticks. A 65000-byte packet at 1200 baud takes about nine minutes; the window
-// keeps running meanwhile, and the pipeline counts as sending.
+// the driver to finish the previous packet, hands over what the driver
+// accepts now and keeps the rest for the next ticks. It never discards
+// received bytes; a stuck output queue is purged, the input queue never.
+// A 65000-byte packet at 1200 baud takes about nine minutes; the window keeps
+// running meanwhile, and the pipeline counts as sending.
 //
 // Every wait is bounded: when the driver makes no progress (its output queue
 // does not shrink, it accepts no byte) for one second plus the time of 64

@@ -25,6 +25,12 @@ void PeriodicTimer::SetPeriod(int32_t ms) {
   periodText_ = std::to_string(ms);
 }
 
+void PeriodicTimer::Start() {
+  running_ = true;
+  if (StartUpDelayRunning()) delayRunning_ = false;
+  startUpDelay_ = false;
+}
+
 bool PeriodicTimer::Due(int64_t t) {
   if (t < reference_) reference_ = periodMs_;
   if (t - reference_ <= periodMs_) return false;
@@ -37,6 +43,7 @@ void PeriodicTimer::StartPause(int64_t n, TimeStamp now) {
   delayMs_ = n < kPauseShortening + 4 ? kShortestPauseMs : n - kPauseShortening;
   delayStart_ = now;
   delayRunning_ = true;
+  startUpDelay_ = false;
   SetPeriod(0);
 }
 
@@ -46,6 +53,7 @@ bool PeriodicTimer::TickDelay(TimeStamp now) {
   // Half a millisecond of slack absorbs the rounding of the day fraction.
   if (elapsedMs < static_cast<double>(delayMs_) - 0.5) return false;
   delayRunning_ = false;
+  startUpDelay_ = false;
   running_ = true;
   return true;
 }

@@ -40,7 +40,10 @@ class PeriodicTimer {
   const std::string& PeriodText() const { return periodText_; }
 
   // --- TimerPeriod ---------------------------------------------------------
-  void Start() { running_ = true; }
+  // Starts TimerPeriod. The start-up one-shot has nothing left to do then and
+  // is dropped: firing later it would start a timer that has stopped at the
+  // end of a command file in the meantime, and the file would go out again.
+  void Start();
   void Stop() { running_ = false; }
   bool Running() const { return running_; }
   // Steps 2 and 3 of a TimerPeriod tick at the week time t: true when more
@@ -55,6 +58,9 @@ class PeriodicTimer {
   // (2 ms below 36) and the period becomes 0.
   void StartPause(int64_t n, TimeStamp now);
   bool DelayRunning() const { return delayRunning_; }
+  // tmrDelay still waits for the first second after start-up; until then it
+  // alone starts TimerPeriod when "Periodic" is chosen.
+  bool StartUpDelayRunning() const { return delayRunning_ && startUpDelay_; }
   int64_t DelayIntervalMs() const { return delayMs_; }
   // tmrDelay: when its interval has passed it stops and starts TimerPeriod.
   // Returns true when it fired.
@@ -68,6 +74,7 @@ class PeriodicTimer {
   bool running_ = false;
   int64_t reference_ = 0;
   bool delayRunning_ = true;
+  bool startUpDelay_ = true;  // tmrDelay runs for the start-up, not for a pause
   int64_t delayMs_ = kStartUpDelayMs;
   TimeStamp delayStart_;
 };

@@ -90,14 +90,16 @@ SendOutcome SendPipeline::SendPortData(std::string_view command, std::string_vie
     const std::optional<int64_t> list =
         ParsePlatformInteger(std::string_view(command_).substr(kSendCmdListCommand.size(), 3));
     if (list && *list > 0) {
-      if (hooks_.startCommandList) hooks_.startCommandList(static_cast<int>(*list));
+      if (!hooks_.startCommandList) return NotAvailable(kCommandListNotAvailable);
+      hooks_.startCommandList(static_cast<int>(*list));
       return SendOutcome::kCommandListStarted;
     }
   }
   // 9.
   if (StartsWith(command_, kSendFileCommand)) {
     EchoFileCommand(command_);
-    if (hooks_.sendFileNow) hooks_.sendFileNow(command_.substr(kSendFileCommand.size()));
+    if (!hooks_.sendFileNow) return NotAvailable(kSendFileNotAvailable);
+    hooks_.sendFileNow(command_.substr(kSendFileCommand.size()));
     return SendOutcome::kFileSent;
   }
   // 10.
@@ -134,6 +136,11 @@ SendOutcome SendPipeline::PortNotOpen() {
   // The generator would raise the dialog again and again.
   if (hooks_.stopPacketGenerator) hooks_.stopPacketGenerator();
   return SendOutcome::kPortClosed;
+}
+
+SendOutcome SendPipeline::NotAvailable(std::string_view what) {
+  events_.WriteLogEvent(what, clock_.Now());
+  return SendOutcome::kNotAvailable;
 }
 
 void SendPipeline::EchoFileCommand(std::string_view command) {
@@ -192,6 +199,8 @@ void SendPipeline::EchoSentLine(std::string_view prefix, const EncodedPacket& p,
 
 SendOutcome SendPipeline::SendToAddPort(std::string_view command, std::string_view suffix,
                                         SendMode mode, PortNumber port) {
+  // Nothing is echoed for a packet that could not go anywhere.
+  if (!hooks_.queueSend) return NotAvailable(kAddPortNotAvailable);
   const std::string name =
       hooks_.additionalPortName ? hooks_.additionalPortName(port) : PortDisplayName(port);
   EncodedPacket& p = addPortPacket_;
@@ -208,15 +217,13 @@ SendOutcome SendPipeline::SendToAddPort(std::string_view command, std::string_vi
   EchoSentLine(portLine_, p, now);
   if (hooks_.countPacket) hooks_.countPacket(port, portLine_, Direction::kSent, p.Text);
   portLine_.append(TextForMode(p, mode));
-  if (hooks_.queueSend) {
-    QueuedPacket queued;
-    queued.bytes = p.Bytes.data();
-    queued.count = p.Count;
-    queued.time = now;
-    queued.text = portLine_;
-    queued.colour = windowSettings_.sentColour;
-    hooks_.queueSend(port, queued);
-  }
+  QueuedPacket queued;
+  queued.bytes = p.Bytes.data();
+  queued.count = p.Count;
+  queued.time = now;
+  queued.text = portLine_;
+  queued.colour = windowSettings_.sentColour;
+  hooks_.queueSend(port, queued);
   return SendOutcome::kSent;
 }
 

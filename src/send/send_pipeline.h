@@ -7,7 +7,9 @@
 //
 // The parts of other subsystems it triggers (the "Open port" dialog, periodic
 // pauses, command lists, file sending, the binary log, the packet counter, the
-// additional ports) are hooks; an unset hook does nothing.
+// additional ports) are hooks. A command whose hook is unset ("[sendfile:]",
+// "[sendcmdlist:]", an additional port) says so in an event line; other unset
+// hooks do nothing.
 //
 // Writing does not hold the window: a packet the driver cannot take at once
 // is finished by SendTick(), and while it is, IsSending() is true and further
@@ -55,6 +57,13 @@ inline constexpr std::string_view kOpenPortAdvice =
 // The question the Prompt asks when the window has set no dialog.
 inline constexpr std::string_view kOpenPortQuestion =
     "The port is closed: the command was not sent and is not queued. Open the port?";
+// Event lines of commands whose part of the program is not there.
+inline constexpr std::string_view kSendFileNotAvailable =
+    "Send file: not available in this version";
+inline constexpr std::string_view kCommandListNotAvailable =
+    "Command list: not available in this version";
+inline constexpr std::string_view kAddPortNotAvailable =
+    "Send to an additional port: not available in this version";
 
 // One packet for an additional port's SendSlot; valid during the call only.
 struct QueuedPacket {
@@ -117,6 +126,8 @@ enum class SendOutcome : uint8_t {
   kCommandListStarted,  // "[sendcmdlist:]"
   kFileSent,            // "[sendfile:]"
   kErrorPacket,         // refused by the encoder, "Error packet" shown
+  kNotAvailable,        // "[sendfile:]", "[sendcmdlist:]" or an additional port
+                        // without its part of the program: an event line says so
 };
 
 struct SendPipelineParts {
@@ -185,6 +196,7 @@ class SendPipeline {
  private:
   SendOutcome RefuseWhileWriting();
   SendOutcome PortNotOpen();
+  SendOutcome NotAvailable(std::string_view what);
   void EchoFileCommand(std::string_view command);
   void AccountSentPacket();
   void BuildPrefix(std::string& out, std::string_view portName, const PrefixSwitches& switches,

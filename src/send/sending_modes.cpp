@@ -29,7 +29,9 @@ SendingModes::SendingModes(const SendingModesParts& parts)
 
 void SendingModes::CBModeSendChange(SendingMode mode) {
   mode_ = mode;
-  if (mode_ == SendingMode::kPeriodic) periodic_.Start();
+  // In the first second after start-up (the stored mode applied, the
+  // command-line program's options) tmrDelay starts TimerPeriod when it fires.
+  if (mode_ == SendingMode::kPeriodic && !periodic_.StartUpDelayRunning()) periodic_.Start();
 }
 
 // --- Command file ---------------------------------------------------------------

@@ -77,7 +77,9 @@ class SendingModes {
   const PeriodicTimer& periodic() const { return periodic_; }
 
   // --- Mode, "Cyclic sending", period ------------------------------------------
-  // CBModeSend changed (also once at start-up): "Periodic" starts TimerPeriod.
+  // CBModeSend changed (also once at start-up): "Periodic" starts
+  // TimerPeriod, or leaves that to tmrDelay in the first second after
+  // start-up.
   void CBModeSendChange(SendingMode mode);
   SendingMode Mode() const { return mode_; }
   SendingModeControls Controls() const { return SendingModeControlsOf(mode_, fileLoaded_); }

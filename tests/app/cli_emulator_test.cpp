@@ -1,8 +1,12 @@
 // lorvex-cli standing in for a device: the answer emulator on the lists of an
 // ".ecfg" file answers the requests the test writes on a real pty.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/cli_process.h"
@@ -62,6 +66,33 @@ TEST(CliEmulator, AnswersRecognisedRequestsFromTheChosenLists) {
   }
 }
 
+// Sending an answer never discards a request the driver holds: at 500
+// requests a second every one is answered.
+TEST(CliEmulator, AnswersEveryRequestOfAFastStream) {
+  test::TempDir dir;
+  const std::string file = WriteLists(dir);
+  test::PtyPair pty;
+  CliProcess cli({"--port", pty.SlavePath(), "--emulate", file, "--idle-exit", "1500"});
+  ASSERT_TRUE(cli.WaitForStderr("Port open OK"));
+  constexpr int kRequests = 1000;
+  std::thread device([&] {
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRequests; ++i) {
+      pty.Write("AT\r");
+      next += 2ms;
+      std::this_thread::sleep_until(next);
+    }
+  });
+  const std::string answers = AsText(pty.Read(3 * kRequests, 60s));
+  device.join();
+  std::size_t ok = 0;
+  for (std::size_t at = 0; (at = answers.find("OK\r", at)) != std::string::npos; at += 3) ++ok;
+  EXPECT_EQ(ok, static_cast<std::size_t>(kRequests));
+  EXPECT_TRUE(pty.Read(1, 200ms).empty()) << "one answer per request";
+  const CliResult r = cli.Wait(60s);
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(CliEmulator, RefusesAMissingFileAndAListWithoutFile) {
   test::TempDir dir;
   test::PtyPair pty;
@@ -70,6 +101,18 @@ TEST(CliEmulator, RefusesAMissingFileAndAListWithoutFile) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("lorvex-cli: "), std::string::npos) << missing.err;
   EXPECT_EQ(missing.err.find("Port open OK "), std::string::npos) << "the port is not opened";
+  // An empty or cut list file says what is wrong with it.
+  const std::string file = WriteLists(dir);
+  ASSERT_EQ(truncate(file.c_str(), 20 * 220128 - 7), 0);
+  std::ofstream(dir.File("empty.ecfg")).close();
+  for (const std::string& broken : {file, dir.File("empty.ecfg")}) {
+    const CliResult r = CliProcess({"--port", pty.SlavePath(), "--emulate", broken}).Wait();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("lorvex-cli: List file \"" + broken + "\" is "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("the lists were not changed"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Port open OK "), std::string::npos) << "the port is not opened";
+  }
   const CliResult usage = CliProcess({"--port", pty.SlavePath(), "--emulate-list", "3"}).Wait();
   EXPECT_EQ(usage.status, 2);
   const CliResult range =

@@ -51,18 +51,21 @@ TEST(CliModes, RefusesBadModeOptionsAndUnusableCommandFiles) {
   EXPECT_EQ(r.err.find("Port open OK "), std::string::npos) << "the port is not opened";
 }
 
+// Past the start-up second too: the file goes out once.
 TEST(CliModes, PeriodicSendsTheCommandFileWithItsPausesThenStops) {
   test::TempDir dir;
   test::PtyPair pty;
   const std::string file = WriteCommandFile(dir, {"A", "[delay:]200", "B", "C"});
   CliProcess cli({"--port", pty.SlavePath(), "--mode", "periodic", "--period", "20",
-                  "--cmd-file", file, "--duration", "800"});
+                  "--cmd-file", file, "--duration", "2000"});
   // The pause line is not sent; the period is 0 after it.
   EXPECT_EQ(AsText(pty.Read(6, 5s)), "A\rB\rC\r");
   const CliResult r = cli.Wait();
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"A[$0D]", "B[$0D]", "C[$0D]"}));
-  EXPECT_NE(r.err.find("All commands sent"), std::string::npos) << r.err;
+  const std::size_t first = r.err.find("All commands sent");
+  EXPECT_NE(first, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("All commands sent", first + 1), std::string::npos) << r.err;
   EXPECT_TRUE(pty.Read(1, 50ms).empty());
 }
 
@@ -71,7 +74,7 @@ TEST(CliModes, PeriodicRepeatsTheLineAndCyclicFilesStartOver) {
   {
     test::PtyPair pty;
     CliProcess cli({"--port", pty.SlavePath(), "--mode", "periodic", "--period", "10", "--line",
-                    "AT", "--duration", "800"});
+                    "AT", "--duration", "1800"});
     EXPECT_EQ(AsText(pty.Read(9, 5s)), "AT\rAT\rAT\r");
     EXPECT_EQ(cli.Wait().status, 0);
   }
@@ -83,6 +86,23 @@ TEST(CliModes, PeriodicRepeatsTheLineAndCyclicFilesStartOver) {
   const CliResult r = cli.Wait();
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("All commands sent"), std::string::npos) << r.err;
+}
+
+// As in the window, "Periodic" starts one second after start-up: in three
+// seconds a period of 100 ms sends the line about 20 times, not 31 (the
+// bound leaves room for a slow start-up before the three seconds count).
+TEST(CliModes, PeriodicStartsOneSecondAfterStartUp) {
+  test::PtyPair pty;
+  CliProcess cli({"--port", pty.SlavePath(), "--mode", "periodic", "--period", "100", "--line",
+                  "AT", "--duration", "3000"});
+  const CliResult r = cli.Wait();
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string sent = AsText(pty.Read(100, 300ms));
+  std::size_t sends = 0;
+  for (std::size_t at = 0; (at = sent.find("AT\r", at)) != std::string::npos; at += 3) ++sends;
+  EXPECT_EQ(sent.size(), 3 * sends) << sent;
+  EXPECT_GE(sends, 10u);
+  EXPECT_LE(sends, 24u);
 }
 
 TEST(CliModes, AfterAnsweringSendsEachLineOnceToAnAnsweringDevice) {

@@ -71,6 +71,12 @@ class CliProcess {
     return true;
   }
 
+  // Asks the program to end (SIGTERM, as Ctrl+C would) and collects its output.
+  CliResult Stop() {
+    kill(pid_, SIGTERM);
+    return Wait();
+  }
+
   // Collects the output until the program ends (or kills it after timeout).
   CliResult Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

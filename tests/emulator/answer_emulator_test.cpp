@@ -52,6 +52,12 @@ class AnswerEmulatorTest : public ::testing::Test {
   void Run(int ms) {
     for (int i = 0; i < ms; ++i) Tick();
   }
+  // The event lines without their time stamps.
+  std::vector<std::string> EventTexts() const {
+    std::vector<std::string> out;
+    for (const std::string& line : events.Lines()) out.push_back(line.substr(line.find(" : ") + 3));
+    return out;
+  }
   std::vector<std::string> SentTexts() const {
     std::vector<std::string> out;
     for (const Sent& s : sender.sent) out.push_back(s.text);
@@ -61,7 +67,8 @@ class AnswerEmulatorTest : public ::testing::Test {
   ManualClock clock;
   test::ScriptedRandomSource random{{0}};
   test::RecordingAnswerSender sender;
-  AnswerEmulator emulator{{clock, random, sender}};
+  EventLog events;
+  AnswerEmulator emulator{{clock, random, sender, &events}};
   int now = 0;
   std::vector<int> times;  // the tick each answer went out in
 };
@@ -186,17 +193,25 @@ TEST_F(AnswerEmulatorTest, TemplatesAreReplacedInTheAnsweringListsMode) {
   EXPECT_EQ(sender.sent, (std::vector<Sent>{{"ABAB", "$0D", false}, {"01 41 42 03", "$0D", true}}));
 }
 
-TEST_F(AnswerEmulatorTest, EachAnswerLeavesItsDelayAfterItBecameDue) {
+TEST_F(AnswerEmulatorTest, EachAnswerLeavesItsDelayAfterItWasQueuedInOrder) {
   Request(1, 1, "Q");
   Answer(1, 1, 1, "A");
+  Request(1, 2, "R");
+  Answer(1, 2, 1, "B");
   emulator.List(1).delayMinMs = 100;
-  emulator.List(1).delayMaxMs = 100;
+  emulator.List(1).delayMaxMs = 200;
+  // Q waits 100 + 50 ms, R 100 + 0 ms, the last Q 100 + 90 ms (and 1 ms each).
+  random.Script({0, 50, 0, 0, 0, 90});
   Start();
   Receive("Q");
+  Receive("R");
+  Tick();
   Receive("Q");
   Run(300);
-  // Queued in ticks 1 and 2; the second waits for the first.
-  EXPECT_EQ(times, (std::vector<int>{1 + 101, 1 + 101 + 101}));
+  EXPECT_EQ(SentTexts(), (std::vector<std::string>{"A", "B", "A"}));
+  // Queued in ticks 1, 1 and 2; R is due in tick 102 but waits for the Q
+  // before it, and the last Q leaves on its own time.
+  EXPECT_EQ(times, (std::vector<int>{1 + 151, 1 + 151, 2 + 191}));
 }
 
 TEST_F(AnswerEmulatorTest, AClockPutBackDoesNotHoldAnAnswerOrTheIndication) {
@@ -249,6 +264,8 @@ TEST_F(AnswerEmulatorTest, AnAnswerWithBothTextsEmptyIsNotQueued) {
   EXPECT_EQ(emulator.QueuedAnswers(), 0u);
   Run(5);
   EXPECT_TRUE(sender.sent.empty());
+  EXPECT_EQ(emulator.ReadCountText(), "Read : 1");
+  EXPECT_EQ(emulator.SendCountsText(), "Send : 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
 }
 
 TEST_F(AnswerEmulatorTest, StartingAndStoppingEmptyBothQueues) {
@@ -273,18 +290,110 @@ TEST_F(AnswerEmulatorTest, StartingAndStoppingEmptyBothQueues) {
   EXPECT_TRUE(sender.sent.empty());
 }
 
-TEST_F(AnswerEmulatorTest, TheOldestPacketIsOverwrittenWhenTheQueueIsFull) {
+// Requests that come faster than one a millisecond: each tick matches all
+// that wait, so a burst larger than the queue is answered whole, in order.
+TEST_F(AnswerEmulatorTest, ABurstLargerThanTheQueueIsAnsweredWhole) {
+  Request(1, 1, "Q");
+  Answer(1, 1, 1, "A");
+  Start();
+  for (int burst = 0; burst < 11; ++burst) {
+    for (int k = 0; k < 100; ++k) Receive("Q");
+    Tick();
+  }
+  Run(5);
+  EXPECT_EQ(sender.sent.size(), 1100u);
+  EXPECT_EQ(emulator.Counters(1).read, 1100u);
+  EXPECT_EQ(emulator.LostPackets(), 0u);
+  EXPECT_TRUE(events.Lines().empty());
+}
+
+// A clock every reading of which is a millisecond later: ticks run out of
+// their time budget.
+class SteppingClock final : public Clock {
+ public:
+  TimeStamp Now() const override {
+    now_ += 1.0 / static_cast<double>(kMillisPerDay);
+    return now_;
+  }
+
+ private:
+  mutable TimeStamp now_ = EncodeTimeStamp(2026, 12, 14, 12, 0, 0);
+};
+
+TEST(AnswerEmulatorBudget, ATickStopsAtItsBudgetAndTheNextGoesOnInOrder) {
+  SteppingClock clock;
+  test::ScriptedRandomSource random{{0}};
+  test::RecordingAnswerSender sender;
+  AnswerEmulator emulator{{clock, random, sender}};
+  emulator.SetPacketInput(true);
+  emulator.SetWorkMode(EmulatorWorkMode::kAuto);
+  for (int i = 1; i <= 2; ++i) {
+    EmulatorRequest& q = emulator.List(1).Request(i);
+    ASSERT_EQ(StoreRequestText(q, i == 1 ? "P" : "Q"), EditOutcome::kStored);
+    q.used = true;
+    emulator.List(1).Answer(i, 1) = {i == 1 ? "p" : "q", "", false, true, {}};
+  }
+  emulator.StartStopClick();
+  const uint8_t packets[2] = {'P', 'Q'};
+  for (int k = 0; k < 1000; ++k) emulator.PacketReceived(&packets[k % 2], 1);
+  emulator.MatchTick();
+  EXPECT_GT(emulator.IncomingCount(), 0u);
+  EXPECT_LT(emulator.IncomingCount(), 1000u);
+  for (int tick = 0; tick < 1000 && sender.sent.size() < 1000; ++tick) {
+    emulator.MatchTick();
+    emulator.SendTick();
+  }
+  ASSERT_EQ(sender.sent.size(), 1000u);
+  for (std::size_t k = 0; k < sender.sent.size(); ++k) {
+    ASSERT_EQ(sender.sent[k].text, k % 2 == 0 ? "p" : "q") << k;
+  }
+}
+
+TEST_F(AnswerEmulatorTest, PacketsThatFindTheQueueFullAreCountedInOneEventLine) {
   Request(1, 1, "first");
   Answer(1, 1, 1, "answer to the first");
   Request(1, 2, "last");
   Answer(1, 2, 1, "answer to the last");
+  // Stopped, the window's packets only wait for the start to empty them.
+  for (std::size_t k = 0; k < AnswerEmulator::kIncomingSlots + 5; ++k) Receive("x");
+  EXPECT_EQ(emulator.LostPackets(), 0u);
   Start();
+  // One pump tick brings more packets than the queue holds: the oldest go.
   Receive("first");
-  for (std::size_t k = 1; k < AnswerEmulator::kIncomingSlots; ++k) Receive("x");
+  for (std::size_t k = 1; k < AnswerEmulator::kIncomingSlots + 75; ++k) Receive("x");
   Receive("last");
   EXPECT_EQ(emulator.IncomingCount(), AnswerEmulator::kIncomingSlots);
-  Run(static_cast<int>(AnswerEmulator::kIncomingSlots) + 2);
+  Run(3);
   EXPECT_EQ(SentTexts(), std::vector<std::string>{"answer to the last"});
+  EXPECT_EQ(emulator.LostPackets(), 76u);
+  EXPECT_EQ(EventTexts(),
+            std::vector<std::string>{
+                "Answer emulator: 76 received packets lost, the queue of 1024 packets was full"});
+  // A second burst gets its own line when it is over.
+  for (std::size_t k = 0; k < AnswerEmulator::kIncomingSlots + 2; ++k) Receive("x");
+  Tick();
+  EXPECT_EQ(EventTexts().size(), 1u);
+  Tick();
+  ASSERT_EQ(EventTexts().size(), 2u);
+  EXPECT_EQ(EventTexts().back(),
+            "Answer emulator: 2 received packets lost, the queue of 1024 packets was full");
+}
+
+TEST_F(AnswerEmulatorTest, AnswersThatFindTheQueueFullAreCountedAndReportedAtStop) {
+  Request(1, 1, "Q");
+  Answer(1, 1, 1, "A");
+  emulator.List(1).delayMinMs = emulator.List(1).delayMaxMs = 10000;
+  Start();
+  for (int burst = 0; burst < 3; ++burst) {
+    for (int k = 0; k < 400; ++k) Receive("Q");
+    Tick();
+  }
+  EXPECT_EQ(emulator.QueuedAnswers(), AnswerQueue::kEntryCount);
+  EXPECT_EQ(emulator.LostAnswers(), 1200u - AnswerQueue::kEntryCount);
+  emulator.StartStopClick();  // the losses of a burst cut short by the stop
+  EXPECT_EQ(EventTexts(),
+            std::vector<std::string>{
+                "Answer emulator: 176 answers lost, the queue of 1024 answers was full"});
 }
 
 TEST_F(AnswerEmulatorTest, APacketLongerThanASlotIsCutAndStillMatches) {

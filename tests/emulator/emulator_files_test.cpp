@@ -129,7 +129,7 @@ TEST(EcfgFiles, LoadReplacesOnlyTheListsTheFileHoldsAndShowsListOne) {
   EmulatorEditor editor(emulator);
 
   Bytes file = ListsFileBytes(2);
-  file.resize(3 * kListBytes + 500);  // lists 1..3 and the start of a fourth
+  file.resize(3 * kListBytes);  // lists 1..3
   test::WriteBytes(dir.File("three.ecfg"), file);
   emulator.ShowList(9);
   emulator.List(4).name = "mine";
@@ -138,7 +138,6 @@ TEST(EcfgFiles, LoadReplacesOnlyTheListsTheFileHoldsAndShowsListOne) {
   EXPECT_EQ(emulator.List(4).name, "mine");
   EXPECT_EQ(emulator.CurrentListNumber(), 1);
   EXPECT_TRUE(editor.LoadConfigFile(dir.File("none.ecfg")));
-
   const struct {
     const char* chosen;
     const char* savedAs;
@@ -156,6 +155,49 @@ TEST(EcfgFiles, DialogsOpenInTheCommandFolderWhenItExistsElseTheSettingsFolder) 
   EXPECT_EQ(EmulatorFileDialogFolder(commands.Path(), "/settings"), commands.Path());
   EXPECT_EQ(EmulatorFileDialogFolder(commands.File("gone"), "/settings"), "/settings");
   EXPECT_EQ(EmulatorFileDialogFolder("", "/settings"), "/settings");
+}
+
+// A file that is not whole lists is refused with its reason; the lists and
+// the list shown stay.
+TEST(EcfgFiles, ABrokenFileIsRefusedWithItsReasonAndChangesNothing) {
+  test::TempDir dir;
+  ManualClock clock;
+  test::ScriptedRandomSource random;
+  test::RecordingAnswerSender sender;
+  AnswerEmulator emulator({clock, random, sender});
+  EmulatorEditor editor(emulator);
+  const Bytes whole = ListsFileBytes(1);
+  const Bytes one(whole.begin(), whole.begin() + kListBytes);
+  Bytes oneAndABit = one;
+  oneAndABit.resize(kListBytes + 500);
+  Bytes twentyOne = whole;
+  twentyOne.insert(twentyOne.end(), one.begin(), one.end());
+  const struct {
+    const char* what;
+    Bytes bytes;
+    const char* reason;
+  } cases[] = {
+      {"empty", {}, "is empty"},
+      {"shorter than a list", Bytes(one.begin(), one.begin() + 1000),
+       "is damaged: 1000 bytes are not a whole number of lists of 220128 bytes"},
+      {"cut in the second list", oneAndABit,
+       "is damaged: 220628 bytes are not a whole number of lists of 220128 bytes"},
+      {"cut at the end", Bytes(whole.begin(), whole.end() - 1),
+       "is damaged: 4402559 bytes are not a whole number of lists of 220128 bytes"},
+      {"21 lists", twentyOne, "is damaged: it holds 21 lists, at most 20 are possible"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File("broken.ecfg");
+    test::WriteBytes(path, c.bytes);
+    emulator.ShowList(7);
+    emulator.List(1).name = "mine";
+    const Error e = editor.LoadConfigFile(path);
+    EXPECT_EQ(e.code, ErrorCode::kBadInput);
+    EXPECT_EQ(e.message, "List file \"" + path + "\" " + c.reason + "; the lists were not changed");
+    EXPECT_EQ(emulator.List(1).name, "mine");
+    EXPECT_EQ(emulator.CurrentListNumber(), 7);
+  }
 }
 
 }  // namespace

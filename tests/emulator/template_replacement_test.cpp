@@ -71,6 +71,38 @@ TEST(TemplateReplacement, TextsModesAndSwitches) {
   }
 }
 
+// Texts are in the 8-bit code page (Windows-1251): every letter of it folds,
+// Cyrillic included; other bytes 32 apart stay different.
+TEST(TemplateReplacement, TemplatesAreFoundIgnoringTheCaseOfEveryLetter) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* needle;
+    std::size_t at;
+  } cases[] = {
+      {"Latin", "Hello NAME", "name", 6},
+      {"Cyrillic", "\xCF\xF0\xE8\xE2\xE5\xF2 \xC8\xCC\xDF", "\xE8\xEC\xFF", 7},  // имя in ИМЯ
+      {"small in capital text", "\xC0\xC1\xC2", "\xE0\xE1\xE2", 0},  // абв in АБВ
+      {"Yo", "x\xB8\xCB\xCA\xC0", "\xA8\xEB\xEA\xE0", 1},            // Ёлка in ёЛКА
+      {"Ukrainian and Serbian", "\xBF\xBA\xB3\xB4\x9A\xBC", "\xAF\xAA\xB2\xA5\x8A\xA3", 0},
+      {"Ya and ya", "\xDF", "\xFF", 0},
+      {"@ is not `", "`", "@", std::string_view::npos},
+      {"[ is not {", "{", "[", std::string_view::npos},
+      {"No. is not TM", "\x99", "\xB9", std::string_view::npos},
+      {"Yo is not Ye", "\xC5", "\xB8", std::string_view::npos},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FindIgnoringCase(c.text, c.needle), c.at);
+  }
+  ListTemplates block;
+  block.Template(1) = {"\xC8\xCC\xDF", true, {}};  // ИМЯ
+  block.Template(1).Replacement(1) = {"Bob", true};
+  test::ScriptedRandomSource random({0});
+  TemplateReplacer replacer(random);
+  EXPECT_EQ(replacer.Replace("\xE8\xEC\xFF!", block, false), "Bob!");
+}
+
 TEST(TemplateReplacement, NoReplacementOnAfter51DrawsSkipsTheTemplate) {
   ListTemplates block = HashTemplate();
   block.Template(1).Replacement(1).on = false;

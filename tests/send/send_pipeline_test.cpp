@@ -214,6 +214,32 @@ TEST_F(SendPipelineTest, SpecialCommandsGoToTheirHooksOrOutAsText) {
                                       "[sendcmdlist:]abc", "[sendcmdlist:]007", "[delay:]500"}));
 }
 
+// Without file sending, command lists or additional ports the commands that
+// need them say so; a file command is still echoed, nothing reaches the port.
+TEST_F(SendPipelineTest, CommandsWithoutTheirPartOfTheProgramSayNotAvailable) {
+  SendHooks hooks = RecordingHooks();
+  hooks.sendFileNow = nullptr;
+  hooks.startCommandList = nullptr;
+  pipeline.SetHooks(hooks);
+  Connect();
+  display.prefix.direction = true;
+  const std::size_t eventsBefore = events.Lines().size();
+  EXPECT_EQ(pipeline.SendPortData("[sendfile:]/tmp/data.bin", "$0D", SendMode::kAscii, true),
+            SendOutcome::kNotAvailable);
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"> [sendfile:]/tmp/data.bin"});
+  EXPECT_EQ(pipeline.SendPortData("[sendcmdlist:]007", "$0D", SendMode::kAscii, true),
+            SendOutcome::kNotAvailable);
+  pipeline.SetAddPortButton(5, true, "ttyUSB1", "B_3");
+  EXPECT_EQ(pipeline.SendToAddPort("X", "", SendMode::kAscii, 5), SendOutcome::kNotAvailable);
+  ASSERT_EQ(events.Lines().size(), eventsBefore + 3);
+  EXPECT_TRUE(EventSays("Send file: not available in this version"));
+  EXPECT_TRUE(EventSays("Command list: not available in this version"));
+  EXPECT_TRUE(EventSays("Send to an additional port: not available in this version"));
+  EXPECT_EQ(LogLines().size(), 1u);
+  EXPECT_TRUE(DeviceGetsNothingMore());
+  EXPECT_EQ(pipeline.statistics().packets, 0u);
+}
+
 TEST_F(SendPipelineTest, HistoryTakesOnlyWhatItMay) {
   Connect();
   commandListMode = true;

@@ -390,6 +390,56 @@ TEST_F(SendingModesTest, ByteByByteSendsOneItemPerPressWithoutTheSuffix) {
   EXPECT_EQ(terminal.send().history().Entry(1), "") << "nothing goes into the history";
 }
 
+// "Periodic" chosen in the first second (the stored mode, the command-line
+// program's options) is started by tmrDelay one second after start-up; a
+// command file started by "Cmd from file" in that second goes out once, the
+// start-up one-shot does not start it again.
+TEST(SendingModesStartUp, PeriodicWaitsForTheStartUpSecondAndAFileGoesOutOnce) {
+  struct Case {
+    const char* what;
+    const char* file;  // none: the command line "AT"
+    const char* period;
+    std::vector<int64_t> sentAt;  // ms after start-up
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"command line", nullptr, "400", {1000, 1401, 1802, 2203}, "ATATATAT"},
+      {"command file", "A\nB\nC\n", "100", {10, 111, 212}, "ABC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtyPair pty;
+    TempDir dir;
+    ManualClock clock;
+    const TimeStamp startUp = clock.Now();
+    RecordingPrompt prompt;
+    MainTerminal terminal{clock, prompt};
+    SendingModes& modes = terminal.sendingModes();
+    modes.panel().suffix = "";
+    modes.panel().commandLine = "AT";
+    ASSERT_TRUE(modes.PeriodTXChange(c.period));
+    modes.CBModeSendChange(SendingMode::kPeriodic);
+    if (c.file != nullptr) {
+      std::ofstream(dir.File("c.txt"), std::ios::binary) << c.file;
+      ASSERT_EQ(modes.LoadCommandFileNow(dir.File("c.txt")), CommandFileLoadState::kLoaded);
+    }
+    terminal.connection().ComPortChange(pty.SlavePath());
+    terminal.BTConnectClick();
+    ASSERT_TRUE(terminal.connection().IsPortOpen());
+    std::vector<int64_t> sentAt;
+    for (int64_t ms = 1; ms <= 2500; ++ms) {
+      clock.Set(startUp + static_cast<double>(ms) / static_cast<double>(kMillisPerDay));
+      if (c.file != nullptr && ms == 10) modes.StartSendCommands();
+      const uint32_t before = terminal.send().statistics().packets;
+      terminal.RxTimerTimer();
+      if (terminal.send().statistics().packets != before) sentAt.push_back(ms);
+    }
+    EXPECT_EQ(sentAt, c.sentAt);
+    const std::vector<uint8_t> bytes = pty.Read(c.bytes.size() + 1, milliseconds(300));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes);
+  }
+}
+
 TEST(SendingModesSettings, ModePeriodAndSendOnConnectComeBackAtTheNextStart) {
   TempDir dir;
   {
@@ -414,7 +464,10 @@ TEST(SendingModesSettings, ModePeriodAndSendOnConnectComeBackAtTheNextStart) {
   session.StartUp();
   SendingModes& modes = terminal.sendingModes();
   EXPECT_EQ(modes.Mode(), SendingMode::kPeriodic);
-  EXPECT_TRUE(modes.periodic().Running()) << "choosing \"Periodic\" starts TimerPeriod";
+  EXPECT_FALSE(modes.periodic().Running()) << "tmrDelay starts TimerPeriod after a second";
+  clock.AdvanceMillis(PeriodicTimer::kStartUpDelayMs);
+  terminal.RxTimerTimer();
+  EXPECT_TRUE(modes.periodic().Running());
   EXPECT_EQ(modes.periodic().Period(), 250);
   EXPECT_TRUE(terminal.connection().Settings().sendOnConnect);
   EXPECT_EQ(modes.panel().suffix, "0D 0A");
