@@ -1,11 +1,13 @@
 #include "config/safe_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -37,29 +39,97 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// The file at fd is still the one named path (a clean-up may have removed it
+// between the open and the lock).
+bool SameFileAtPath(int fd, const std::string& path) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+Error NotReplaced(const std::string& path, const std::string& kind) {
+  return Error::Make(ErrorCode::kIo,
+                     "Not replaced \"" + PathText(path) + "\": " + kind + ", not a regular file");
+}
+
 }  // namespace
 
-SafeFileWriter::SafeFileWriter(std::string path)
-    : path_(std::move(path)), tempPath_(path_ + ".tmp") {}
+Error SaveTargetOf(const std::string& path, std::string& target) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return IoError("Cannot replace", path, errno);
+    target = path;  // a new file
+    return Error::None();
+  }
+  if (S_ISREG(st.st_mode)) {
+    target = path;
+    return Error::None();
+  }
+  if (!S_ISLNK(st.st_mode) || !IsRegularFile(path)) return NotReplaced(path, FileKindText(path));
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return IoError("Cannot replace", path, errno);
+  target = resolved;
+  std::free(resolved);
+  return Error::None();
+}
+
+SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {}
 
 SafeFileWriter::~SafeFileWriter() { Abandon(); }
 
 void SafeFileWriter::Abandon() {
   if (fd_ < 0) return;
+  ::unlink(tempPath_.c_str());  // still locked: no clean-up takes another file
   ::close(fd_);
   fd_ = -1;
-  ::unlink(tempPath_.c_str());
 }
 
 Error SafeFileWriter::Open() {
   Abandon();
-  fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) return IoError("Cannot create", tempPath_, errno);
-  return Error::None();
+  if (Error e = SaveTargetOf(path_, target_)) return e;
+  tempPath_ = target_ + ".tmp";
+  struct stat targetStat {};
+  const bool targetExists = ::stat(target_.c_str(), &targetStat) == 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    // Never through a link, never blocking on a FIFO someone put there.
+    const int fd = ::open(tempPath_.c_str(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return IoError("Cannot create", tempPath_, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return NotReplaced(tempPath_, FileKindText(tempPath_));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int err = errno;
+      ::close(fd);
+      if (err == EWOULDBLOCK) {
+        return Error::Make(ErrorCode::kIo, "Cannot create \"" + PathText(tempPath_) +
+                                               "\": another program is saving the file");
+      }
+      return IoError("Cannot lock", tempPath_, err);
+    }
+    if (!SameFileAtPath(fd, tempPath_)) {
+      ::close(fd);
+      continue;
+    }
+    fd_ = fd;
+    if (::ftruncate(fd_, 0) != 0) {
+      const int err = errno;
+      Abandon();
+      return IoError("Cannot create", tempPath_, err);
+    }
+    // The replaced file keeps its permissions.
+    if (targetExists) ::fchmod(fd_, targetStat.st_mode & 07777);
+    return Error::None();
+  }
+  return Error::Make(ErrorCode::kIo, "Cannot create \"" + PathText(tempPath_) +
+                                         "\": removed again and again while being created");
 }
 
 Error SafeFileWriter::Write(std::span<const uint8_t> bytes) {
-  if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open: \"" + PathText(tempPath_) + "\"");
+  if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open: \"" + PathText(path_) + "\"");
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
@@ -74,26 +144,42 @@ Error SafeFileWriter::Write(std::span<const uint8_t> bytes) {
 }
 
 Error SafeFileWriter::Commit() {
-  if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open: \"" + PathText(tempPath_) + "\"");
+  if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open: \"" + PathText(path_) + "\"");
   if (::fsync(fd_) != 0) {
     const int err = errno;
     Abandon();
     return IoError("Cannot flush", tempPath_, err);
   }
-  const int closeResult = ::close(fd_);
-  const int closeErr = errno;
-  fd_ = -1;
-  if (closeResult != 0) {
-    ::unlink(tempPath_.c_str());
-    return IoError("Cannot close", tempPath_, closeErr);
-  }
-  if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+  if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
     const int err = errno;
-    ::unlink(tempPath_.c_str());
-    return IoError("Cannot replace", path_, err);
+    Abandon();
+    return IoError("Cannot replace", target_, err);
   }
-  SyncFolder(FolderOf(path_));
+  // Closed only now: the lock kept any clean-up away until the rename.
+  const int closeResult = ::close(fd_);
+  fd_ = -1;
+  if (closeResult != 0 && errno != EINTR) return IoError("Cannot close", target_, errno);
+  SyncFolder(FolderOf(target_));
   return Error::None();
+}
+
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& path) {
+  std::vector<std::string> candidates{path + ".tmp"};
+  std::string target;
+  if (!SaveTargetOf(path, target) && target != path) candidates.push_back(target + ".tmp");
+  std::vector<std::string> removed;
+  for (const std::string& temp : candidates) {
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Only a regular file of an interrupted save, and only when no save holds it.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        SameFileAtPath(fd, temp) && ::unlink(temp.c_str()) == 0) {
+      removed.push_back(temp);
+    }
+    ::close(fd);
+  }
+  return removed;
 }
 
 Error WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
@@ -103,23 +189,20 @@ Error WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
   return writer.Commit();
 }
 
-RecordFileReader::~RecordFileReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 Error RecordFileReader::Open(const std::string& path) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return IoError("Cannot open", path, errno);
+  if (Error e = file_.Open(path)) {
+    return Error::Make(ErrorCode::kIo, "Cannot open \"" + PathText(path) + "\": " +
+                                 Utf8ToCp1251(e.message));
+  }
   return Error::None();
 }
 
 Error RecordFileReader::ReadRecord(std::span<uint8_t> buffer, bool& complete) {
   complete = false;
-  if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open");
+  if (!file_.IsOpen()) return Error::Make(ErrorCode::kIo, "File not open");
   std::size_t filled = 0;
   while (filled < buffer.size()) {
-    const ssize_t n = ::read(fd_, buffer.data() + filled, buffer.size() - filled);
+    const ssize_t n = ::read(file_.Fd(), buffer.data() + filled, buffer.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
       return Error::Make(ErrorCode::kIo, std::string("Cannot read: ") + std::strerror(errno));
