@@ -71,6 +71,18 @@ class CliProcess {
     return true;
   }
 
+  // Waits until standard output holds text.
+  bool WaitForStdout(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (result_.out.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline || !ReadSome()) return false;
+    }
+    return true;
+  }
+
+  // Asks the program to end, as Ctrl+C or a service manager does.
+  void Stop() { kill(pid_, SIGTERM); }
+
   // Collects the output until the program ends (or kills it after timeout).
   CliResult Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
