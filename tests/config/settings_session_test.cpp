@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,6 +155,32 @@ TEST(SettingsSession, AStartRemovesWhatAKilledSaveLeftBehind) {
   };
   EXPECT_TRUE(told("ListConfig"));
   EXPECT_TRUE(told("CfgEmul"));
+}
+
+// The files of the emulator and the CUSTOM table are saved the same way: a
+// FIFO or a link to nothing in their place stays as it is, and says so.
+TEST(SettingsSession, NoSaveReplacesWhatIsNoRegularFile) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("CfgEmul").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink(dir.File("nowhere").c_str(), dir.File("CfgCustom").c_str()), 0);
+  {
+    ProgramRun run(dir.Path());
+    run.session.StartUp();
+    run.session.Shutdown();
+    const auto& lines = run.terminal.events().Lines();
+    for (const char* told : {"CfgEmul\": a FIFO, not a regular file",
+                             "CfgCustom\": a link to nothing, not a regular file"}) {
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(told) != std::string::npos;
+      })) << told;
+    }
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.File("CfgEmul").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(::lstat(dir.File("CfgCustom").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(FileSizeOf(dir.File("nowhere")), -1);
 }
 
 TEST(SettingsSession, AGarbledStoredBaudRateIsReplacedWithAnEvent) {
