@@ -126,16 +126,14 @@ bool Configuration::LoadSets(LoadReport& report) {
   if (ReadOnly()) {
     const bool cut = static_cast<int64_t>(result.setsRead + 1) *
                          static_cast<int64_t>(TerminalSet::kRecordSize) > size;
-    const std::string problem = e ? e.message
-                                : cut ? WrongSize(size)
-                                      : "record " + std::to_string(result.setsRead + 1) + " not valid";
+    const std::string badRecord = "record " + std::to_string(result.setsRead + 1) + " not valid";
+    const std::string problem = e ? e.message : cut ? WrongSize(size) : badRecord;
     Note(report, kListConfigFileName, problem, consequence);
     return false;
   }
   if (e) report.errors.push_back(std::move(e));
-  listConfigToKeep_ = true;
-  KeepAside(kListConfigFileName, report);
-  if (!PathExists(path)) listConfigToKeep_ = false;
+  // Until it has been kept aside the file must not be overwritten.
+  listConfigToKeep_ = !KeepAside(kListConfigFileName, report);
   return false;
 }
 
@@ -155,6 +153,7 @@ void Configuration::LoadHistory(LoadReport& report) {
   }
   if (Error e = ReadCommandHistoryFile(path, history_)) {
     if (ReadOnly()) {
+      history_.assign(kHistoryEntries, std::string());
       Note(report, kHistoryFileName, e.message, kEmptyHistory);
     } else {
       report.errors.push_back(std::move(e));
@@ -219,14 +218,15 @@ Error Configuration::RefuseWhenReadOnly() const {
   return Error::Make(ErrorCode::kUsage, "the settings folder is only read, nothing is saved");
 }
 
-void Configuration::KeepAside(std::string_view fileName, LoadReport& report) {
+bool Configuration::KeepAside(std::string_view fileName, LoadReport& report) {
   std::string line;
   if (Error e = KeepSettingsFileAside(PathOf(fileName), fileName,
                                       "could not be read, defaults are used", line)) {
     report.errors.push_back(std::move(e));
-    return;
+    return false;
   }
   report.events.push_back(std::move(line));
+  return true;
 }
 
 Error Configuration::KeepListConfigAsideIfPending() {

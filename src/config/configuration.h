@@ -103,7 +103,8 @@ class Configuration {
   bool LoadSets(LoadReport& report);
   void LoadHistory(LoadReport& report);
   void LoadGlobalSettings(LoadReport& report);
-  void KeepAside(std::string_view fileName, LoadReport& report);
+  // True when the file was kept aside (the event says where).
+  bool KeepAside(std::string_view fileName, LoadReport& report);
   Error KeepListConfigAsideIfPending();
   // The file at fileName is there but is no regular file: it is left alone
   // (never read, never written) and the report says so.

@@ -101,14 +101,12 @@ Error SafeFileWriter::Open() {
       ::close(fd);
       return NotReplaced(tempPath_, FileKindText(tempPath_));
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int err = errno;
+    // A file system without locks only loses the protection against a
+    // clean-up by another program's start; the save goes on.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
       ::close(fd);
-      if (err == EWOULDBLOCK) {
-        return Error::Make(ErrorCode::kIo, "Cannot create \"" + PathText(tempPath_) +
-                                               "\": another program is saving the file");
-      }
-      return IoError("Cannot lock", tempPath_, err);
+      return Error::Make(ErrorCode::kIo, "Cannot create \"" + PathText(tempPath_) +
+                                             "\": another program is saving the file");
     }
     if (!SameFileAtPath(fd, tempPath_)) {
       ::close(fd);
@@ -229,7 +227,53 @@ Error RenameToFreeName(const std::string& from, const std::string& to, std::stri
   return Error::None();
 }
 
+namespace {
+
+// A copy of the regular file from under a free name beside it (to, to1, ...).
+Error CopyToFreeName(const std::string& from, const std::string& to, std::string& copiedTo) {
+  RegularFileReader source;
+  if (Error e = source.Open(from)) {
+    return Error::Make(ErrorCode::kIo, "Cannot copy \"" + PathText(from) + "\": " + e.message);
+  }
+  std::string candidate = to;
+  for (int n = 1; PathExists(candidate); ++n) candidate = to + std::to_string(n);
+  const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return IoError("Cannot create", candidate, errno);
+  std::vector<uint8_t> block(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(source.Fd(), block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    bool failed = n < 0;
+    for (ssize_t done = 0; !failed && done < n;) {
+      const ssize_t w = ::write(fd, block.data() + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      failed = w < 0;
+      done += w < 0 ? 0 : w;
+    }
+    if (failed || (n == 0 && ::fsync(fd) != 0)) {
+      const int err = errno;
+      ::close(fd);
+      ::unlink(candidate.c_str());
+      return IoError("Cannot copy", from, err);
+    }
+    if (n == 0) break;
+  }
+  ::close(fd);
+  copiedTo = candidate;
+  return Error::None();
+}
+
+}  // namespace
+
 Error KeepUnreadableFile(const std::string& path, std::string& keptAs) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // The link stays, so that the next save reaches its target: the target's
+    // content is kept as a copy beside it.
+    std::string target;
+    if (Error e = SaveTargetOf(path, target)) return e;
+    return CopyToFreeName(target, target + ".bad", keptAs);
+  }
   return RenameToFreeName(path, path + ".bad", keptAs);
 }
 
@@ -237,8 +281,13 @@ Error KeepSettingsFileAside(const std::string& path, std::string_view fileName,
                             std::string_view consequence, std::string& eventLine) {
   std::string keptAs;
   if (Error e = KeepUnreadableFile(path, keptAs)) return e;
+  // Beside the file its name alone; beside a link's target in another folder
+  // the whole path.
   const auto slash = keptAs.find_last_of('/');
-  const std::string keptName = slash == std::string::npos ? keptAs : keptAs.substr(slash + 1);
+  const bool besideTheFile = FolderOf(keptAs) == FolderOf(path);
+  const std::string keptName = !besideTheFile ? PathText(keptAs)
+                               : slash == std::string::npos ? keptAs
+                                                            : keptAs.substr(slash + 1);
   eventLine = "Settings file " + std::string(fileName) + " " + std::string(consequence) +
               "; the file was kept as " + keptName;
   return Error::None();

@@ -91,7 +91,8 @@ bool PathExists(const std::string& path);
 Error RenameToFreeName(const std::string& from, const std::string& to, std::string& renamedTo);
 
 // Keeps a file that could not be used under the name path + ".bad" (or
-// ".bad1", ".bad2", ...), so that it is not overwritten by the next save.
+// ".bad1", ".bad2", ...), so that it is not overwritten by the next save. A
+// link stays where it is: its target is copied to target + ".bad" instead.
 Error KeepUnreadableFile(const std::string& path, std::string& keptAs);
 
 // KeepUnreadableFile for the settings file `fileName` at path, with the event

@@ -72,7 +72,8 @@ class CliProcess {
   }
 
   // Waits until standard output holds text.
-  bool WaitForStdout(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  bool WaitForStdout(const std::string& text,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (result_.out.find(text) == std::string::npos) {
       if (std::chrono::steady_clock::now() > deadline || !ReadSome()) return false;

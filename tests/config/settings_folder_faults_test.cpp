@@ -248,5 +248,26 @@ TEST(SettingsFileKinds, LinkedSettingsFilesAreSavedThroughTheirLinks) {
   EXPECT_EQ(again.Global().currentSet, 5);
 }
 
+// A linked file the window cannot use is kept as a copy beside the link's
+// target; the link stays and the next save reaches the target.
+TEST(SettingsFileKinds, AnUnusableLinkedFileIsKeptBesideItsTarget) {
+  TempDir dir;
+  TempDir elsewhere;
+  WriteValidFolder(elsewhere);
+  fs::resize_file(elsewhere.File("ListConfig"), 1234);
+  fs::create_symlink(elsewhere.File("ListConfig"), dir.File("ListConfig"));
+  RecordingPrompt prompt;
+  Configuration config(dir.Path());
+  const LoadReport report = config.LoadConfiguration(prompt);
+  ASSERT_EQ(report.events.size(), 1u);
+  EXPECT_EQ(report.events[0], "Settings file ListConfig could not be read, defaults are used; "
+                              "the file was kept as " + elsewhere.File("ListConfig.bad"));
+  EXPECT_EQ(fs::file_size(elsewhere.File("ListConfig.bad")), 1234u);
+  ASSERT_FALSE(config.SaveAtExit());
+  EXPECT_EQ(fs::read_symlink(dir.File("ListConfig")), elsewhere.File("ListConfig"));
+  EXPECT_EQ(fs::file_size(elsewhere.File("ListConfig")), 11303200u);
+  EXPECT_EQ(fs::file_size(elsewhere.File("ListConfig.bad")), 1234u);
+}
+
 }  // namespace
 }  // namespace lorvex
