@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/main_port_connection.h"
+
 namespace lorvex::cli {
 namespace {
 
@@ -180,8 +182,11 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
       out.port = value;
     } else if (option == "--baud") {
       if (Error e = args.Value(option, value)) return e;
-      if (!ParseInt(value, number) || number == 0) {
-        return Usage("--baud: '" + value + "' is not a baud rate");
+      // The window falls back to 1200 for a longer text; here that would
+      // run the port at a rate nobody asked for.
+      if (!IsUsableBaudText(value)) {
+        return Usage("--baud: '" + value + "' is not a baud rate of 1 to " +
+                     std::to_string(MainPortConnection::kMaxBaudDigits) + " digits");
       }
       out.baud = value;
     } else if (option == "--bits") {
@@ -323,7 +328,8 @@ on standard output and every event line on standard error.
 
 Port:
   --port NAME            port name as listed (ttyUSB0) or a path starting with /
-  --baud N               baud rate (default 1200)
+  --baud N               baud rate of 1 to 7 digits (default 1200); one the
+                         port cannot use is an error
   --bits 5|6|7|8         data bits (default 8)
   --parity no|odd|even|mark|space
   --stop 1|1.5|2         stop bits
@@ -393,9 +399,12 @@ Answer emulator:
 
 Settings:
   --config-dir DIR       read the settings files of this folder (the window's);
-                         the run uses them, options override single values,
-                         nothing is written back
+                         the run uses them, options override single values;
+                         nothing in the folder is created, converted, renamed
+                         or written; a file that cannot be used is named on
+                         standard error and defaults are used for this run
   --set N                terminal settings set 1..100 instead of the stored one
+                         (without --config-dir: the settings folder of the window)
 
 Run:
   --duration MS          end after MS milliseconds
@@ -403,8 +412,20 @@ Run:
                          everything received is written out
   --help                 this text
 
-Exit status: 0 normal end, 1 port cannot be opened or was lost, 2 usage error
-or an invalid command file.
+Exit status:
+  0  normal end: --duration, --idle-exit, --exit-on-eof or a signal (a signal
+     or the end of --duration also stops the loading of a command file;
+     --duration counts from the start)
+  1  the port cannot be opened, or was lost without --auto-connect
+  2  usage error: an unknown option or a bad value, a baud rate of more than
+     7 digits or one the port cannot use, a command file or --emulate file
+     that cannot be used (missing, not a regular file, a command file larger
+     than 64 MiB or without a line, an --emulate file not of 1 to 20 lists)
+  4  a log file (--log-text, --log-bin, --events) could not be created or
+     written ("Logging stopped"): the run ends at once
+  5  a command of --send or standard input was refused (the port was
+     closed, "Error packet"), also when --exit-on-eof ended the run, unless
+     a failure above ended it
 )";
 }
 

@@ -3,10 +3,13 @@
 #include <csignal>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <thread>
 
 #include "app/cli_console.h"
+#include "app/cli_exit_status.h"
+#include "app/cli_input_files.h"
 #include "app/cli_sender.h"
 #include "config/settings_folder.h"
 #include "config/settings_session.h"
@@ -47,9 +50,9 @@ MainPortSettings PortSettingsFrom(const CliOptions& o, MainPortSettings s) {
 }
 
 // The automatic sending modes as the options ask; false (the prompt has told
-// why) when the command file cannot be used.
+// why) when the command file cannot be used or its loading was stopped.
 bool ApplySendingModes(const CliOptions& o, const std::string& suffix, SendMode sendMode,
-                       SendingModes& modes) {
+                       SendingModes& modes, const std::function<bool()>& stop) {
   CommandPanelTexts& panel = modes.panel();
   panel.suffix = suffix;
   panel.sendMode = sendMode;
@@ -58,7 +61,7 @@ bool ApplySendingModes(const CliOptions& o, const std::string& suffix, SendMode 
   if (o.cyclic) modes.CiklSendClick(true);
   if (o.mode) modes.CBModeSendChange(*o.mode);
   if (!o.cmdFile) return true;
-  modes.LoadCommandFileNow(*o.cmdFile);  // paths stay in the file system's bytes
+  modes.LoadCommandFileNow(*o.cmdFile, stop);  // paths stay in the file system's bytes
   return modes.CommandFileLoaded();
 }
 
@@ -129,7 +132,7 @@ void ApplySeparation(const CliOptions& o, SeparationSettings& s) {
 }
 
 // The recordings the command line asks for; false (with a message) when a
-// file cannot be opened.
+// file cannot be created.
 bool StartFiles(const CliOptions& o, MainTerminal& terminal) {
   if (o.eventsPath) {
     if (const Error e = terminal.eventsFile().OpenPath(*o.eventsPath)) {
@@ -176,6 +179,32 @@ bool StartEmulator(const CliOptions& o, MainTerminal& terminal) {
   return true;
 }
 
+// The settings files as far as they could not be used, one line each.
+void PrintSettingsReport(const LoadReport& report) {
+  for (const std::string& line : report.events) {
+    std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(line).c_str());
+  }
+  for (const Error& e : report.errors) {
+    std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
+  }
+}
+
+// A recording the run asked for lost data: the disk refused a write.
+bool LogWriteFailed(MainTerminal& terminal) {
+  return terminal.recording().WriteFailed() || terminal.eventsFile().WriteFailed();
+}
+
+// The port runs at the rate asked for; false (with a message) when the text
+// could not be used or the driver took another rate.
+bool PortTookBaudRate(const MainPortConnection& connection) {
+  const uint32_t asked = connection.AppliedSettings().baudRate;
+  const uint32_t taken = connection.TakenSettings().baudRate;
+  if (!connection.BaudRateRed() && DeviceTookBaudRate(asked, taken)) return true;
+  std::fprintf(stderr, "lorvex-cli: the port cannot use the baud rate %s; it runs at %u\n",
+               connection.Settings().baudText.c_str(), taken);
+  return false;
+}
+
 void PrintStatus(MainTerminal& terminal) {
   const std::string status = StatusLineText(terminal.counters(), terminal.fifo().FillPercent());
   std::fprintf(stderr, "%s\n", status.c_str());
@@ -185,7 +214,13 @@ void PrintStatus(MainTerminal& terminal) {
 
 int RunCli(const CliOptions& options) {
   using Steady = std::chrono::steady_clock;
+  // --duration counts from here: reading a large command file is part of it.
+  const auto start = Steady::now();
   InstallSignalHandlers();
+  const auto durationOver = [&](Steady::time_point now) {
+    return options.durationMs && now - start >= std::chrono::milliseconds(*options.durationMs);
+  };
+  const auto stopAsked = [&] { return gStopSignal != 0 || durationOver(Steady::now()); };
 
   SystemClock clock;
   StderrPrompt prompt;
@@ -203,12 +238,24 @@ int RunCli(const CliOptions& options) {
   if (options.configDir || options.set) {
     const std::string folder =
         ResolveSettingsFolder(SettingsFolderInputsFromEnvironment(options.configDir));
-    session.emplace(folder, terminal);
-    session->Load(options.set);
+    // Read only: the folder belongs to the window.
+    session.emplace(folder, terminal, ConfigurationAccess::kReadOnly);
+    PrintSettingsReport(session->Load(options.set));
     suffix = session->Current().suffix;
     sendMode = SendModeFromIndex(session->Current().sendMode);
   }
-  if (!StartFiles(options, terminal) || !StartEmulator(options, terminal)) {
+  if (options.emulateFile) {
+    if (const Error e = CheckEmulatorListsFile(*options.emulateFile)) {
+      std::fprintf(stderr, "lorvex-cli: %s\n", e.message.c_str());
+      console.Flush();
+      return kExitUsage;
+    }
+  }
+  if (!StartFiles(options, terminal)) {
+    console.Flush();
+    return kExitLogFailed;
+  }
+  if (!StartEmulator(options, terminal)) {
     console.Flush();
     return 1;
   }
@@ -218,13 +265,19 @@ int RunCli(const CliOptions& options) {
   terminal.connection().LoadSettings(PortSettingsFrom(options, terminal.connection().Settings()));
   if (terminal.connection().Settings().portName.empty()) {
     std::fprintf(stderr, "lorvex-cli: no port: give --port (see --help)\n");
-    return 2;
+    return kExitUsage;
   }
   if (options.suffix) suffix = Utf8ToCp1251(*options.suffix);
   if (options.sendMode) sendMode = *options.sendMode;
-  if (!ApplySendingModes(options, suffix, sendMode, terminal.sendingModes())) {
+  if (!ApplySendingModes(options, suffix, sendMode, terminal.sendingModes(), stopAsked)) {
+    if (stopAsked()) {  // the user (or --duration) ended the run while the file was read
+      std::fprintf(stderr, "lorvex-cli: stopped while reading the command file\n");
+      terminal.Shutdown();
+      console.Flush();
+      return kExitNormal;
+    }
     console.Flush();
-    return 2;
+    return kExitUsage;
   }
   CommandSender sender(terminal, suffix, sendMode);
   for (const std::string& command : options.sends) sender.Queue(command);
@@ -232,7 +285,12 @@ int RunCli(const CliOptions& options) {
   terminal.BTConnectClick();
   if (!terminal.connection().IsPortOpen()) {
     console.Flush();
-    return 1;
+    return kExitPortFailed;
+  }
+  if (!PortTookBaudRate(terminal.connection())) {
+    terminal.Shutdown();
+    console.Flush();
+    return kExitUsage;
   }
   // "Cmd from file" pressed once, unless the connect action already did.
   if (terminal.sendingModes().CommandFileLoaded() &&
@@ -240,12 +298,12 @@ int RunCli(const CliOptions& options) {
     terminal.sendingModes().StartSendCommands();
   }
 
-  const auto start = Steady::now();
-  auto nextHousekeeping = start;
-  auto nextPresenceCheck = start + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
-  auto lastActivity = start;
+  const auto connected = Steady::now();
+  auto nextHousekeeping = connected;
+  auto nextPresenceCheck = connected + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
+  auto lastActivity = connected;
   uint32_t lastReceived = terminal.counters().ReceivedTotal;
-  int status = 0;
+  int status = kExitNormal;
 
   while (gStopSignal == 0) {
     sender.PollStandardInput();
@@ -265,13 +323,17 @@ int RunCli(const CliOptions& options) {
       nextPresenceCheck = now + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
     }
     if (!console.Flush()) break;
+    if (LogWriteFailed(terminal)) {  // what the log holds is no longer the whole run
+      status = kExitLogFailed;
+      break;
+    }
 
     const bool drained = terminal.fifo().Count() == 0;
     if (options.exitOnEof && sender.InputEnded() && sender.AllSent()) {
       terminal.connection().WaitOutputDrained();
       break;
     }
-    if (options.durationMs && now - start >= std::chrono::milliseconds(*options.durationMs)) break;
+    if (durationOver(now)) break;
     if (options.idleExitMs && drained &&
         now - lastActivity >= std::chrono::milliseconds(*options.idleExitMs)) {
       // No rule may ever cut what is left: write it out as a last line.
@@ -281,7 +343,7 @@ int RunCli(const CliOptions& options) {
     if (!options.autoConnect && drained && terminal.pump().PacketLength() == 0 &&
         terminal.connection().DeviceGone()) {
       std::fprintf(stderr, "lorvex-cli: the port was lost\n");
-      status = 1;
+      status = kExitPortFailed;
       break;
     }
     // As the window's timer does: a tick every millisecond, back to back only
@@ -292,10 +354,19 @@ int RunCli(const CliOptions& options) {
     }
   }
 
-  terminal.Shutdown();
+  terminal.Shutdown();  // shows a pending "Logging stopped"
+  terminal.eventsFile().Tick();
   terminal.eventsFile().CloseAtExit();
   console.Flush();
   PrintStatus(terminal);
+  if (status == kExitNormal && LogWriteFailed(terminal)) status = kExitLogFailed;  // at the close
+  if (status == kExitNormal && sender.NotSent() > 0) {
+    std::fprintf(stderr, "lorvex-cli: %d command(s) not sent\n", sender.NotSent());
+    status = kExitNotSent;
+  }
+  if (status == kExitLogFailed) {
+    std::fprintf(stderr, "lorvex-cli: a log file could not be written completely\n");
+  }
   return status;
 }
 

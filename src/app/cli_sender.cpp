@@ -57,9 +57,11 @@ void CommandSender::Tick() {
   const SendOutcome outcome =
       terminal_.send().SendPortData(queue_.front(), suffix_, mode_, true);
   if (outcome == SendOutcome::kBusy) return;  // tried again at the next tick
-  if (outcome == SendOutcome::kPortClosed) {
-    std::fprintf(stderr, "lorvex-cli: the port is closed; \"%s\" was not sent\n",
+  if (outcome == SendOutcome::kPortClosed || outcome == SendOutcome::kErrorPacket) {
+    std::fprintf(stderr, "lorvex-cli: %s\"%s\" was not sent\n",
+                 outcome == SendOutcome::kPortClosed ? "the port is closed; " : "",
                  Cp1251ToUtf8(queue_.front()).c_str());
+    ++notSent_;
   }
   queue_.pop_front();
 }

@@ -26,6 +26,8 @@ class CommandSender {
   bool InputEnded() const { return inputEnded_; }
   // Nothing queued and nothing on its way to the driver.
   bool AllSent() const { return queue_.empty() && !terminal_.send().IsSending(); }
+  // Commands refused (the port closed, an "Error packet"): each was reported.
+  int NotSent() const { return notSent_; }
 
  private:
   MainTerminal& terminal_;
@@ -34,6 +36,7 @@ class CommandSender {
   std::deque<std::string> queue_;  // 8-bit code page
   std::string partialLine_;
   bool inputEnded_ = false;
+  int notSent_ = 0;
 };
 
 }  // namespace lorvex::cli

@@ -1,14 +1,26 @@
 #include "config/settings_session.h"
 
 #include "config/legacy_settings.h"
+#include "config/safe_file.h"
 #include "config/set_apply.h"
 #include "core/code_page.h"
+#include "emulator/emulator_files.h"
 #include "emulator/emulator_settings.h"
+#include "tools/custom_table.h"
 
 namespace lorvex {
 
-SettingsSession::SettingsSession(std::string folder, MainTerminal& terminal)
-    : config_(std::move(folder)), terminal_(terminal) {}
+SettingsSession::SettingsSession(std::string folder, MainTerminal& terminal,
+                                 ConfigurationAccess access)
+    : config_(std::move(folder), access), terminal_(terminal) {}
+
+const std::vector<std::string_view>& SettingsSession::OwnFileNames() {
+  static const std::vector<std::string_view> names = {
+      kListConfigFileName,    kGlobalSettingsFileName,    kHistoryFileName,
+      kEmulatorListsFileName, kEmulatorTemplatesFileName, kCustomTableFileName,
+      kCustomTemplatesFileName};
+  return names;
+}
 
 LoadReport SettingsSession::Load(std::optional<int> set) {
   LoadReport report = config_.LoadConfiguration(terminal_.prompt());
@@ -20,7 +32,17 @@ LoadReport SettingsSession::Load(std::optional<int> set) {
 }
 
 LoadReport SettingsSession::StartUp() {
+  // A save killed half-way leaves its new file beside the old one (up to
+  // 16 MB): it was never complete, so it is of no use to anyone.
+  std::vector<std::string> removed;
+  for (const std::string_view name : OwnFileNames()) {
+    for (const std::string& path : RemoveStaleTemporaryFiles(config_.PathOf(name))) {
+      removed.push_back("Settings file " + std::string(name) + ": the unfinished " +
+                        PathText(path) + " of an interrupted save was removed");
+    }
+  }
   LoadReport report = Load();
+  report.events.insert(report.events.begin(), removed.begin(), removed.end());
 
   EventLog& events = terminal_.events();
   const TimeStamp now = terminal_.clock().Now();

@@ -7,6 +7,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "config/configuration.h"
 #include "core/main_terminal.h"
@@ -18,12 +20,19 @@ class SettingsSession {
   // The program's title, used by the events file's first line.
   static constexpr std::string_view kProgramTitle = "Lorvex v7.137v";
 
-  SettingsSession(std::string folder, MainTerminal& terminal);
+  // kReadOnly: the command-line program, which only calls Load.
+  SettingsSession(std::string folder, MainTerminal& terminal,
+                  ConfigurationAccess access = ConfigurationAccess::kReadWrite);
+
+  // The settings files the window writes into the folder; their temporary
+  // files left by an interrupted save are removed at start-up.
+  static const std::vector<std::string_view>& OwnFileNames();
 
   Configuration& config() { return config_; }
   MainTerminal& terminal() { return terminal_; }
 
-  // The start-up sequence of the settings: reads or creates the files (the
+  // The start-up sequence of the settings: removes the temporary files of
+  // interrupted saves, reads or creates the files (the
   // message "A new configuration file has been created" through the prompt)
   // and the answer emulator's "CfgEmul" and "CfgReplace" and the CUSTOM
   // decoding table's "CfgCustom" and "CfgCustomBuf",
@@ -34,7 +43,8 @@ class SettingsSession {
 
   // Only reads the files and applies them (set, when given, replaces the
   // stored current set for this run); nothing is written back. The headless
-  // program starts this way.
+  // program starts this way, with kReadOnly: then nothing in the folder is
+  // created, renamed or converted either.
   LoadReport Load(std::optional<int> set = std::nullopt);
 
   // The number 1..100 of the current terminal settings set.

@@ -35,6 +35,21 @@ constexpr const char* kDialoutHint =
 
 }  // namespace
 
+bool IsUsableBaudText(std::string_view text) {
+  if (text.empty() || text.size() > MainPortConnection::kMaxBaudDigits) return false;
+  bool nonZero = false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    nonZero = nonZero || c != '0';
+  }
+  return nonZero;
+}
+
+bool DeviceTookBaudRate(uint32_t asked, uint32_t taken) {
+  const uint64_t difference = asked > taken ? asked - taken : taken - asked;
+  return difference * 50u <= asked;
+}
+
 MainPortConnection::MainPortConnection(const Clock& clock, Prompt& prompt, EventLog& events,
                                        ReceiveFifo& fifo, std::string sysfsRoot)
     : clock_(clock),
@@ -164,8 +179,10 @@ Error MainPortConnection::OpenPort(bool byUser) {
 }
 
 void MainPortConnection::ReportTakenSettings() {
+  taken_ = applied_;
   LineSettings taken;
   if (device_.ReadBack(taken)) return;
+  taken_ = taken;
   if (SameFraming(applied_, taken)) return;
   Event("Port " + PathText(devicePath_) + " took " + LineSettingsText(taken) + " instead of " +
         LineSettingsText(applied_));

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,16 @@
 namespace lorvex {
 
 enum class PortColour { kWhite, kLime, kYellow, kRed };
+
+// A baud rate text the port can be opened with: 1 to 7 decimal digits, not 0.
+// BaudRate takes any text; at the open a longer one gives 1200 and a red
+// field, an empty or zero one a refused open.
+bool IsUsableBaudText(std::string_view text);
+
+// Whether the device runs at the rate asked for: the rate it reports holding
+// is within 2 % of it (a driver that cannot make a rate falls back to another
+// one, such as 9600, or takes the nearest it can make).
+bool DeviceTookBaudRate(uint32_t asked, uint32_t taken);
 
 // The values of the connection panel's controls.
 struct MainPortSettings {
@@ -57,6 +68,7 @@ class MainPortConnection {
   static constexpr std::size_t kMaxPortNameLength = 250;
   static constexpr std::size_t kMaxBaudDigits = 7;
   static constexpr uint32_t kFallbackBaudRate = 1200;
+  static constexpr std::string_view kDefaultBaudText = "1200";
   static constexpr int64_t kReconnectSendDelayMs = 2000;
 
   MainPortConnection(const Clock& clock, Prompt& prompt, EventLog& events, ReceiveFifo& fifo,
@@ -135,6 +147,9 @@ class MainPortConnection {
   const std::string& DevicePath() const { return devicePath_; }
   // The settings of the last open (with the baud rate actually used).
   const LineSettings& AppliedSettings() const { return applied_; }
+  // What the device reported holding after the last open; equal to
+  // AppliedSettings when it could not be read back.
+  const LineSettings& TakenSettings() const { return taken_; }
 
   // --- View state -----------------------------------------------------------
   PortColour ComPortColour() const { return comPortColour_; }
@@ -183,6 +198,7 @@ class MainPortConnection {
   SerialDevice device_;
   MainPortReader reader_;
   LineSettings applied_;
+  LineSettings taken_;
   std::string devicePath_;
   std::string savedPortName_;
   bool portOpen_ = false;

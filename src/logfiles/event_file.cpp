@@ -31,6 +31,7 @@ void EventsFile::SetProgram(std::string programDir, std::string programTitle) {
 
 bool EventsFile::Open(EventsOpenCause cause, const std::string& logDir, std::string& storedPath) {
   if (file_.IsOpen()) return true;
+  writeFailed_ = false;
   attempts_.clear();
   bool exists = true;
   std::string path;
@@ -59,6 +60,7 @@ bool EventsFile::Open(EventsOpenCause cause, const std::string& logDir, std::str
 
 Error EventsFile::OpenPath(const std::string& path) {
   if (file_.IsOpen()) return {};
+  writeFailed_ = false;
   attempts_.assign(1, path);
   return file_.Open(path, IsExistingFile(path) ? LogFileMode::kAppend : LogFileMode::kReplace);
 }
@@ -94,6 +96,7 @@ void EventsFile::WriteEventLine(std::string_view line) {
     // no message box opens in the middle of somebody's event.
     pendingMessage_ = e.message;
     closedSinceTick_ = true;
+    writeFailed_ = true;
   }
 }
 

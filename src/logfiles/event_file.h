@@ -63,6 +63,8 @@ class EventsFile final : public EventFileSink {
   bool Tick();
 
   bool IsOpen() const { return file_.IsOpen(); }  // also: EventLog has a border
+  // A line could not be written since the file was last opened.
+  bool WriteFailed() const { return writeFailed_; }
   // The paths tried by the last Open, in order.
   const std::vector<std::string>& Attempts() const { return attempts_; }
 
@@ -78,6 +80,7 @@ class EventsFile final : public EventFileSink {
   std::vector<std::string> attempts_;
   std::string pendingMessage_;
   bool closedSinceTick_ = false;
+  bool writeFailed_ = false;
 };
 
 }  // namespace lorvex

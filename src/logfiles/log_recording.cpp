@@ -72,6 +72,7 @@ Error LogRecording::StartRecording(const RecordingRequest& request) {
   Stop();
   textFileName_.clear();
   binaryFileName_.clear();
+  writeFailed_ = false;
   Error firstError;
   if (!request.binaryPath.empty()) {
     binaryFileName_ = request.binaryPath;
@@ -155,6 +156,7 @@ void LogRecording::FailWrite(Kind kind, const Error& error) {
   event += SystemErrorText(text ? text_.File().LastErrno() : binary_.File().LastErrno());
   events_.WriteLogEvent(event, clock_.Now());
   pendingMessages_.push_back(error.message + ". Logging stopped");
+  writeFailed_ = true;
   if (recording_) {
     recording_ = false;
     stoppedOnce_ = true;

@@ -89,6 +89,9 @@ class LogRecording final : public TextLogSink {
   bool Tick();
 
   bool Recording() const { return recording_; }  // the Tag of StartLog
+  // A write or the closing of a file of the last recording failed ("Logging
+  // stopped"): the file lacks data. Cleared by the next start.
+  bool WriteFailed() const { return writeFailed_; }
   bool TextLogOpen() const { return text_.IsOpen(); }
   bool BinaryLogOpen() const { return binary_.IsOpen(); }
   // Names of the last recording's files; empty when that kind was not recorded.
@@ -122,6 +125,7 @@ class LogRecording final : public TextLogSink {
   bool recording_ = false;
   bool stoppedOnce_ = false;
   bool stoppedSinceTick_ = false;
+  bool writeFailed_ = false;
   std::string textFileName_;
   std::string binaryFileName_;
   std::string statusText_{kLogNotWrittenStatus};

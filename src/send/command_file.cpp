@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 
@@ -46,24 +48,37 @@ CommandFileLoadState CommandFileLoader::Start(const std::string& path, CommandFi
   lineTooLong_ = false;
   lineStarted_ = false;
   afterCr_ = false;
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+  reason_.clear();
+  if (Error e = file_.Open(path)) {
+    reason_ = e.message;
     return Finish(CommandFileLoadState::kInvalid);
   }
-  fileSize_ = static_cast<int64_t>(st.st_size);
+  fileSize_ = file_.Size();
+  if (fileSize_ > kMaxFileBytes) {
+    reason_ = std::to_string(fileSize_) + " bytes, more than the " +
+              std::to_string(kMaxFileBytes) + " a command file may have";
+    return Finish(CommandFileLoadState::kInvalid);
+  }
   state_ = CommandFileLoadState::kReading;
   return state_;
 }
 
 CommandFileLoadState CommandFileLoader::Step() {
   if (state_ != CommandFileLoadState::kReading) return state_;
+  // Never more than the size checked at the start, even if the file grows.
+  const std::size_t want =
+      static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(chunk_.size()),
+                                                 fileSize_ - bytesRead_));
   ssize_t n = 0;
-  do {
-    n = ::read(fd_, chunk_.data(), chunk_.size());
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return Finish(list_->Empty() ? CommandFileLoadState::kInvalid
-                                         : CommandFileLoadState::kLoaded);
+  if (want > 0) {
+    do {
+      n = ::read(file_.Fd(), chunk_.data(), want);
+    } while (n < 0 && errno == EINTR);
+  }
+  if (n < 0) {
+    if (list_->Empty()) reason_ = std::strerror(errno);
+    return Finish(list_->Empty() ? CommandFileLoadState::kInvalid : CommandFileLoadState::kLoaded);
+  }
   if (n == 0) {
     if (lineStarted_) EndLine();  // the last line needs no line end
     if (state_ != CommandFileLoadState::kReading) return state_;
@@ -129,10 +144,7 @@ CommandFileLoadState CommandFileLoader::Finish(CommandFileLoadState state) {
   return state_;
 }
 
-void CommandFileLoader::CloseFile() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
+void CommandFileLoader::CloseFile() { file_.Close(); }
 
 std::string CommandFileDialogFolder(const std::string& commandDir) {
   if (commandDir.empty()) return {};

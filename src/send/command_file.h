@@ -6,12 +6,18 @@
 // file of a million short commands costs little more than its own size. The
 // loader reads the file a chunk per call: the window calls Step() from a timer
 // and can show the progress while a large file comes in, instead of freezing.
+//
+// Only a regular file of at most kMaxFileBytes is read, and only as far as
+// its size when it was opened: a FIFO, a device such as /dev/zero or a file
+// that keeps growing would otherwise block the program or never end.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/regular_file.h"
 
 namespace lorvex {
 
@@ -40,13 +46,16 @@ enum class CommandFileLoadState : uint8_t {
   kReading,    // more to read: call Step() again
   kLoaded,     // the whole file is in the list
   kLargeFile,  // stopped at the line limit; the list holds what was read
-  kInvalid,    // unreadable, or not one line to send
+  kInvalid,    // unreadable, too large, or not one line to send
 };
 
 class CommandFileLoader {
  public:
   static constexpr uint64_t kMaxLines = 500'000'000;
   static constexpr std::size_t kChunkBytes = 256 * 1024;
+  // 64 MiB: two million commands of 30 characters; the list of the largest
+  // file of one-character lines still takes well under half a gigabyte.
+  static constexpr int64_t kMaxFileBytes = int64_t{64} << 20;
 
   explicit CommandFileLoader(uint64_t maxLines = kMaxLines, std::size_t chunkBytes = kChunkBytes);
   ~CommandFileLoader();
@@ -54,7 +63,8 @@ class CommandFileLoader {
   CommandFileLoader& operator=(const CommandFileLoader&) = delete;
 
   // Empties list and opens the file (a path in the file system's bytes); the list
-  // must outlive the loading. kInvalid at once when the file cannot be opened.
+  // must outlive the loading. kInvalid at once when the file cannot be opened,
+  // is no regular file or is larger than kMaxFileBytes.
   CommandFileLoadState Start(const std::string& path, CommandFileList& list);
   // Reads one chunk into the list and returns the state after it.
   CommandFileLoadState Step();
@@ -67,6 +77,9 @@ class CommandFileLoader {
   uint64_t LinesRead() const { return linesRead_; }
   // 0..100 of the file's size.
   int Percent() const;
+  // Why the file was invalid, when there is more to say than that it had no
+  // line ("a FIFO, not a regular file"); empty otherwise.
+  const std::string& Reason() const { return reason_; }
 
  private:
   void EndLine();
@@ -77,7 +90,8 @@ class CommandFileLoader {
   std::vector<char> chunk_;
   CommandFileLoadState state_ = CommandFileLoadState::kIdle;
   CommandFileList* list_ = nullptr;
-  int fd_ = -1;
+  RegularFileReader file_;
+  std::string reason_;
   int64_t fileSize_ = 0;
   int64_t bytesRead_ = 0;
   uint64_t linesRead_ = 0;

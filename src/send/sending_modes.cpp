@@ -1,5 +1,6 @@
 #include "send/sending_modes.h"
 
+#include "core/code_page.h"
 #include "send/byte_by_byte.h"
 
 namespace lorvex {
@@ -60,9 +61,16 @@ CommandFileLoadState SendingModes::ContinueLoading() {
   return state;
 }
 
-CommandFileLoadState SendingModes::LoadCommandFileNow(const std::string& path) {
+CommandFileLoadState SendingModes::LoadCommandFileNow(const std::string& path,
+                                                      const std::function<bool()>& stop) {
   CommandFileLoadState state = LoadCommandFile(path);
-  while (state == CommandFileLoadState::kReading) state = ContinueLoading();
+  while (state == CommandFileLoadState::kReading) {
+    if (stop && stop()) {
+      CancelLoading();
+      return CommandFileLoadState::kIdle;
+    }
+    state = ContinueLoading();
+  }
   return state;
 }
 
@@ -77,7 +85,11 @@ void SendingModes::EndLoading(CommandFileLoadState state) {
       selected_ = 0;
       break;
     case CommandFileLoadState::kInvalid:
-      prompt_.ShowMessage(std::string(kInvalidCommandFileText));
+      // What was wrong, when there is more to say than that no line was read.
+      prompt_.ShowMessage(loader_.Reason().empty()
+                              ? std::string(kInvalidCommandFileText)
+                              : std::string(kInvalidCommandFileText) + "\n" + PathText(path_) +
+                                    ": " + Utf8ToCp1251(loader_.Reason()));
       UnloadCommandFile();
       break;
     case CommandFileLoadState::kIdle:

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -101,8 +102,10 @@ class SendingModes {
   // hit (the lines read are kept); "Invalid command file" and the macros back
   // when the file gave no line to send.
   CommandFileLoadState ContinueLoading();
-  // Reads the whole file in one go (the command-line program).
-  CommandFileLoadState LoadCommandFileNow(const std::string& path);
+  // Reads the whole file in one go (the command-line program). stop is asked
+  // between chunks; when it says so the loading is cancelled (kIdle).
+  CommandFileLoadState LoadCommandFileNow(const std::string& path,
+                                          const std::function<bool()>& stop = {});
   bool Loading() const { return loader_.Reading(); }
   // True once loading has taken longer than half a second.
   bool LoadingShowsProgress() const;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/regular_file.h"
+
 namespace lorvex {
 namespace {
 
@@ -24,33 +26,32 @@ std::string Hex(std::size_t value, int digits) {
 struct ReadOutcome {
   long size = -1;             // bytes read; -1 on failure
   bool bufferTouched = false;  // the failure came after bytes were stored
-  int error = 0;              // errno of the failure
+  std::string reason;         // of the failure, as the system words it
 };
 
 // Reads the file in blocks into buffer until it ends or the buffer is full.
+// Only a regular file is opened: a FIFO would hang the window, a device fill
+// the buffer with whatever it gives.
 ReadOutcome ReadIntoBuffer(const std::string& path, uint8_t* buffer, std::size_t capacity) {
   ReadOutcome outcome;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    outcome.error = errno;
+  RegularFileReader file;
+  if (Error e = file.Open(path)) {
+    outcome.reason = e.message;
     return outcome;
   }
   std::size_t size = 0;
   while (size < capacity) {
     const std::size_t want = std::min(FileComparison::kReadBlockBytes, capacity - size);
-    const ssize_t got = ::read(fd, buffer + size, want);
+    const ssize_t got = ::read(file.Fd(), buffer + size, want);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      // A folder opens but cannot be read: a failure, not an empty file.
-      outcome.error = errno;
+      outcome.reason = std::strerror(errno);
       outcome.bufferTouched = true;
-      ::close(fd);
       return outcome;
     }
     if (got == 0) break;
     size += static_cast<std::size_t>(got);
   }
-  ::close(fd);
   outcome.size = static_cast<long>(size);
   return outcome;
 }
@@ -68,7 +69,7 @@ FileComparison::LoadResult FileComparison::Load(int which, const std::string& pa
   const ReadOutcome read = ReadIntoBuffer(path, side.bytes.data(), kMaxFileBytes);
   LoadResult result;
   if (read.size < 0) {
-    result.error = path + ": " + std::strerror(read.error);
+    result.error = path + ": " + read.reason;
     if (read.bufferTouched) {
       side.loaded = false;
       side.size = 0;

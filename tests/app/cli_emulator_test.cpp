@@ -98,7 +98,7 @@ TEST(CliEmulator, RefusesAMissingFileAndAListWithoutFile) {
   test::PtyPair pty;
   const CliResult missing =
       CliProcess({"--port", pty.SlavePath(), "--emulate", dir.File("none.ecfg")}).Wait();
-  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("lorvex-cli: "), std::string::npos) << missing.err;
   EXPECT_EQ(missing.err.find("Port open OK "), std::string::npos) << "the port is not opened";
   // An empty or cut list file says what is wrong with it.

@@ -71,6 +71,16 @@ class CliProcess {
     return true;
   }
 
+  // Waits until standard output holds text.
+  bool WaitForStdout(const std::string& text,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (result_.out.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline || !ReadSome()) return false;
+    }
+    return true;
+  }
+
   // Asks the program to end (SIGTERM, as Ctrl+C would) and collects its output.
   CliResult Stop() {
     kill(pid_, SIGTERM);

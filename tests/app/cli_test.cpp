@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/cli_process.h"
+#include "config/configuration.h"
 #include "support/pty_pair.h"
 
 extern char** environ;
@@ -185,19 +186,35 @@ TEST(Cli, SendsEachLineOfStandardInputAndEndsWhenAllIsWritten) {
 TEST(Cli, TakesItsSettingsFromTheSettingsFolder) {
   test::TempDir dir;
   test::PtyPair pty;
-  // A first run creates the files with the defaults of a new set.
-  CliResult first = CliProcess({"--config-dir", dir.Path(), "--port", pty.SlavePath(),
-                                "--duration", "50"}).Wait();
-  ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_NE(first.err.find("A new configuration file has been created"), std::string::npos);
-  // Set 2 is used when asked for; the options still override single values.
-  CliProcess cli({"--config-dir", dir.Path(), "--set", "2", "--port", pty.SlavePath(),
-                  "--read-mode", "dec", "--idle-exit", "300"});
-  ASSERT_TRUE(cli.WaitForStderr("Port open OK "));
-  pty.Write(std::vector<uint8_t>{7, 0x0D});
-  const CliResult r = cli.Wait();
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Lines(r.out), std::vector<std::string>{"  7  13 "});
+  {
+    // The window saved set 2 with the read mode "DEC".
+    RecordingPrompt quiet;
+    Configuration config(dir.Path());
+    config.LoadConfiguration(quiet);
+    config.Sets().At(2).readMode = 2;
+    ASSERT_FALSE(config.SaveAtExit());
+  }
+  struct Case {
+    std::vector<std::string> extra;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--set", "2"}, "  7  13 "},                       // the set asked for
+      {{"--set", "2", "--read-mode", "hex"}, "07 0D "},  // options override single values
+      {{}, "[$07][$0D]"},                                   // the stored current set: 1
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--config-dir", dir.Path(), "--port", pty.SlavePath(),
+                                     "--idle-exit", "300"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    CliProcess cli(args);
+    ASSERT_TRUE(cli.WaitForStderr("Port open OK "));
+    pty.Write(std::vector<uint8_t>{7, 0x0D});
+    const CliResult r = cli.Wait();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out), std::vector<std::string>{c.line});
+    EXPECT_EQ(r.err.find("lorvex-cli: ListConfig"), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

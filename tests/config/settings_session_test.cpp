@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "config/safe_file.h"
+#include "config_test_bytes.h"
 #include "core/file_size.h"
 #include "support/program_run.h"
 #include "support/pty_pair.h"
@@ -103,6 +113,99 @@ TEST(SettingsSession, EventsFileFollowsWriteInFile) {
     run.session.Shutdown();
   }
   EXPECT_GT(FileSizeOf(dir.File("Events.txt")), sizeAfterFirst);
+}
+
+// A save killed half-way (kill -9 in a child that is writing "ListConfig"):
+// the next start removes what it left, and says so.
+TEST(SettingsSession, AStartRemovesWhatAKilledSaveLeftBehind) {
+  test::TempDir dir;
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ready[0]);
+    SafeFileWriter writer(dir.File("ListConfig"));
+    const std::vector<uint8_t> bytes(1 << 20, 0x55);
+    if (writer.Open() || writer.Write(bytes)) ::_exit(1);
+    const char done = 'x';
+    if (::write(ready[1], &done, 1) != 1) ::_exit(1);
+    for (;;) ::pause();  // in the middle of the save
+  }
+  ::close(ready[1]);
+  char done = 0;
+  ASSERT_EQ(::read(ready[0], &done, 1), 1);
+  ::close(ready[0]);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_EQ(FileSizeOf(dir.File("ListConfig.tmp")), 1 << 20);
+  std::ofstream(dir.File("CfgEmul.tmp")) << "half";
+  std::ofstream(dir.File("Unknown.tmp")) << "not ours";
+
+  ProgramRun run(dir.Path());
+  run.session.StartUp();
+  EXPECT_EQ(FileSizeOf(dir.File("ListConfig.tmp")), -1);
+  EXPECT_EQ(FileSizeOf(dir.File("CfgEmul.tmp")), -1);
+  EXPECT_EQ(FileSizeOf(dir.File("Unknown.tmp")), 8);
+  const auto& lines = run.terminal.events().Lines();
+  const auto told = [&](const std::string& name) {
+    const std::string text = "Settings file " + name + ": the unfinished " + dir.File(name) +
+                             ".tmp of an interrupted save was removed";
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(told("ListConfig"));
+  EXPECT_TRUE(told("CfgEmul"));
+}
+
+// The files of the emulator and the CUSTOM table are saved the same way: a
+// FIFO or a link to nothing in their place stays as it is, and says so.
+TEST(SettingsSession, NoSaveReplacesWhatIsNoRegularFile) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("CfgEmul").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink(dir.File("nowhere").c_str(), dir.File("CfgCustom").c_str()), 0);
+  {
+    ProgramRun run(dir.Path());
+    run.session.StartUp();
+    run.session.Shutdown();
+    const auto& lines = run.terminal.events().Lines();
+    for (const char* told : {"CfgEmul\": a FIFO, not a regular file",
+                             "CfgCustom\": a link to nothing, not a regular file"}) {
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(told) != std::string::npos;
+      })) << told;
+    }
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.File("CfgEmul").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(::lstat(dir.File("CfgCustom").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(FileSizeOf(dir.File("nowhere")), -1);
+}
+
+TEST(SettingsSession, AGarbledStoredBaudRateIsReplacedWithAnEvent) {
+  test::TempDir dir;
+  {
+    ProgramRun run(dir.Path());
+    run.session.StartUp();
+    MainPortSettings port = run.terminal.connection().Settings();
+    port.baudText = "9600";
+    run.terminal.connection().LoadSettings(port);
+    ASSERT_FALSE(run.session.Shutdown());
+  }
+  std::vector<uint8_t> bytes = test::ReadBytes(dir.File("CnfgLVX"));
+  bytes[798] = 6;  // the length byte of the baud rate text: "9600" and two bytes more
+  bytes[803] = 'x';
+  test::WriteBytes(dir.File("CnfgLVX"), bytes);
+
+  ProgramRun run(dir.Path());
+  run.session.StartUp();
+  EXPECT_EQ(run.terminal.connection().Settings().baudText, "1200");
+  const auto& lines = run.terminal.events().Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("Settings file CnfgLVX: the stored baud rate is not a number of 1 to 7 digits, "
+                  "1200 used") != std::string::npos;
+  }));
 }
 
 }  // namespace

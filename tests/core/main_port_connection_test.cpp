@@ -224,6 +224,31 @@ TEST_F(MainPortConnectionTest, BaudRateTextRules) {
             std::vector<std::string>{"Port open error\n" + pty.SlavePath() + ": baud rate 0"});
 }
 
+// What the command-line program refuses instead of running at 1200, or at a
+// rate the driver fell back to.
+TEST(BaudRateRules, UsableTextsAndRatesTheDeviceTook) {
+  const struct {
+    const char* text;
+    bool usable;
+  } texts[] = {{"1200", true},      {"1843200", true}, {"9999999", true}, {"7", true},
+               {"", false},         {"0", false},      {"0000000", false}, {"12345678", false},
+               {"99999999999999999999", false},        {"96OO", false},   {" 9600", false},
+               {"-9600", false},    {"9600\n", false}};
+  for (const auto& t : texts) EXPECT_EQ(IsUsableBaudText(t.text), t.usable) << "'" << t.text << "'";
+
+  const struct {
+    uint32_t asked;
+    uint32_t taken;
+    bool took;
+  } rates[] = {{115200, 115200, true}, {115000, 115200, true},  // the nearest standard rate
+               {250000, 255000, true}, {250000, 256000, false},  // beyond 2 %
+               {5000000, 9600, false},                           // the driver's fallback
+               {9600, 0, false}};
+  for (const auto& r : rates) {
+    EXPECT_EQ(DeviceTookBaudRate(r.asked, r.taken), r.took) << r.asked << " " << r.taken;
+  }
+}
+
 TEST_F(MainPortConnectionTest, WhatTheDeviceTookInsteadIsLogged) {
   PtyPair pty;
   Choose(pty.SlavePath(), "1843200");
@@ -235,6 +260,7 @@ TEST_F(MainPortConnectionTest, WhatTheDeviceTookInsteadIsLogged) {
   EXPECT_EQ(Events().front(),
             "Port " + pty.SlavePath() + " took 1843200 8 NO 2 instead of 1843200 8 EVEN 1,5");
   EXPECT_EQ(Events().back(), "Port open OK " + pty.SlavePath());
+  EXPECT_EQ(LineSettingsText(connection.TakenSettings()), "1843200 8 NO 2");
   connection.cbbHandsHakingChange(1);  // applied at once; a pty has no RTS line
   EXPECT_TRUE(connection.IsPortOpen());
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -73,6 +76,56 @@ TEST(CommandFileLoader, ReadsEveryLineEndAndSkipsLinesTooLong) {
   EXPECT_EQ(loader.Start(dir.Path(), list), CommandFileLoadState::kInvalid);
 }
 
+// Files that would block the loader (a FIFO nobody writes), never end
+// (/dev/zero) or take seconds to be found useless (a sparse gigabyte) are
+// refused when the loading starts, before a byte is read.
+TEST(CommandFileLoader, RefusesWhatIsNoRegularFileOrTooLargeAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.File("zero-link"));
+  {
+    std::ofstream sparse(dir.File("sparse"), std::ios::binary);
+  }
+  std::filesystem::resize_file(dir.File("sparse"), int64_t{1} << 30);
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {"/dev/zero", "a character device, not a regular file"},
+      {dir.File("zero-link"), "a character device, not a regular file"},
+      {dir.File("fifo"), "a FIFO, not a regular file"},
+      {dir.Path(), "a folder, not a regular file"},
+      {dir.File("missing"), "No such file or directory"},
+      {dir.File("sparse"), "1073741824 bytes, more than the 67108864 a command file may have"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    CommandFileLoader loader;
+    CommandFileList list;
+    EXPECT_EQ(loader.Start(c.path, list), CommandFileLoadState::kInvalid);
+    EXPECT_EQ(loader.Reason(), c.reason);
+    EXPECT_EQ(loader.Step(), CommandFileLoadState::kInvalid);
+  }
+  // The limit itself is still taken.
+  std::filesystem::resize_file(dir.File("sparse"), CommandFileLoader::kMaxFileBytes);
+  CommandFileLoader loader;
+  CommandFileList list;
+  EXPECT_EQ(loader.Start(dir.File("sparse"), list), CommandFileLoadState::kReading);
+}
+
+TEST(CommandFileLoader, ReadsNoFurtherThanTheSizeItStartedWith) {
+  TempDir dir;
+  Write(dir.File("growing.txt"), "A\nB\n");
+  CommandFileLoader loader(CommandFileLoader::kMaxLines, 2);
+  CommandFileList list;
+  ASSERT_EQ(loader.Start(dir.File("growing.txt"), list), CommandFileLoadState::kReading);
+  std::ofstream(dir.File("growing.txt"), std::ios::app) << "C\nD\n";  // a log still written
+  while (loader.Step() == CommandFileLoadState::kReading) {
+  }
+  EXPECT_EQ(loader.State(), CommandFileLoadState::kLoaded);
+  EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"A", "B"}));
+}
+
 TEST(CommandFileLoader, StopsAtTheLineLimitKeepingWhatWasRead) {
   TempDir dir;
   Write(dir.File("cmd.txt"), "A\nB\nC\nD\nE\n");
@@ -127,6 +180,18 @@ TEST(CommandFileSending, LoadingAndUnloadingThroughCmdFile) {
   EXPECT_EQ(modes.LoadCommandFileNow(dir.File("empty.txt")), CommandFileLoadState::kInvalid);
   EXPECT_EQ(prompt.messages, std::vector<std::string>{"Invalid command file"});
   EXPECT_FALSE(modes.CommandFileLoaded());
+  prompt.messages.clear();
+  EXPECT_EQ(modes.LoadCommandFileNow("/dev/zero"), CommandFileLoadState::kInvalid);
+  EXPECT_EQ(prompt.messages, std::vector<std::string>{
+                                 "Invalid command file\n/dev/zero: a character device, not a "
+                                 "regular file"});
+  prompt.messages.clear();
+  // Asked to stop (a signal, "Cancel"): nothing is loaded, nothing is said.
+  Write(dir.File("two.txt"), "A\nB\n");
+  EXPECT_EQ(modes.LoadCommandFileNow(dir.File("two.txt"), [] { return true; }),
+            CommandFileLoadState::kIdle);
+  EXPECT_FALSE(modes.CommandFileLoaded());
+  EXPECT_TRUE(prompt.messages.empty());
   EXPECT_EQ(modes.CmdFileCaption(), "Cmd file");
 
   // A big file shows its progress once it takes longer than half a second.

@@ -21,6 +21,9 @@ PtyPair::PtyPair() {
     throw std::runtime_error("openpty failed");
   }
   slavePath_ = name;
+  // A program the test starts must not inherit the device side: unplugging
+  // (closing the master) would then leave the device present for it.
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
   // The program opens the slave by path; the keep-alive copy is closed so that
   // an exclusive open by the program is not refused.
   close(slaveKeepAlive_);

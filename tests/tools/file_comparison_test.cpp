@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -150,16 +152,26 @@ TEST(FileComparison, CaptionAndLoadState) {
   ASSERT_TRUE(cmp.files->Load(1, cmp.dir.File("a.bin")).opened);
   EXPECT_TRUE(cmp.files->CanCompare());
 
-  // A file that cannot be opened leaves the side loaded; a folder opens but
-  // fails to read: an error, never an empty file, and the side is unloaded.
-  const FileComparison::LoadResult missing = cmp.files->Load(1, cmp.dir.File("missing.bin"));
-  EXPECT_NE(missing.error.find("missing.bin: "), std::string::npos) << missing.error;
-  EXPECT_TRUE(cmp.files->Loaded(1));
-  const FileComparison::LoadResult folder = cmp.files->Load(1, cmp.dir.Path());
-  EXPECT_FALSE(folder.opened);
-  EXPECT_FALSE(folder.error.empty());
-  EXPECT_FALSE(cmp.files->Loaded(1));
-  EXPECT_FALSE(cmp.files->CanCompare());
+  // A file that cannot be opened leaves the side loaded: a missing one, and
+  // anything that is no regular file (a FIFO would hang the window, a device
+  // never end), which is not even opened.
+  ASSERT_EQ(::mkfifo(cmp.dir.File("fifo").c_str(), 0644), 0);
+  const struct {
+    std::string path;
+    std::string error;
+  } refused[] = {
+      {cmp.dir.File("missing.bin"), cmp.dir.File("missing.bin") + ": No such file or directory"},
+      {cmp.dir.Path(), cmp.dir.Path() + ": a folder, not a regular file"},
+      {cmp.dir.File("fifo"), cmp.dir.File("fifo") + ": a FIFO, not a regular file"},
+      {"/dev/zero", "/dev/zero: a character device, not a regular file"},
+  };
+  for (const auto& c : refused) {
+    const FileComparison::LoadResult r2 = cmp.files->Load(1, c.path);
+    EXPECT_FALSE(r2.opened);
+    EXPECT_EQ(r2.error, c.error);
+    EXPECT_TRUE(cmp.files->Loaded(1));
+  }
+  EXPECT_TRUE(cmp.files->CanCompare());
 }
 
 // A file of 8 MiB and one byte: flagged, and only its first 8 MiB count.
