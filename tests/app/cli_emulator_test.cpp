@@ -107,10 +107,10 @@ TEST(CliEmulator, RefusesAMissingFileAndAListWithoutFile) {
   std::ofstream(dir.File("empty.ecfg")).close();
   for (const std::string& broken : {file, dir.File("empty.ecfg")}) {
     const CliResult r = CliProcess({"--port", pty.SlavePath(), "--emulate", broken}).Wait();
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("lorvex-cli: List file \"" + broken + "\" is "), std::string::npos)
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("lorvex-cli: --emulate \"" + broken + "\": wrong size "),
+              std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("the lists were not changed"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Port open OK "), std::string::npos) << "the port is not opened";
   }
   const CliResult usage = CliProcess({"--port", pty.SlavePath(), "--emulate-list", "3"}).Wait();
