@@ -402,8 +402,13 @@ Run:
                          everything received is written out
   --help                 this text
 
-Exit status: 0 normal end, 1 port cannot be opened or was lost, 2 usage error
-or an invalid command file.
+Exit status:
+  0  normal end
+  1  the port cannot be opened or was lost, or a file cannot be opened
+  2  usage error or an invalid command file
+  3  received bytes were lost: the driver dropped them (its overrun counts) or
+     closing the port emptied the FIFO ("lost N bytes" on standard error);
+     1 and 2 take precedence
 )";
 }
 

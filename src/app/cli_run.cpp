@@ -296,6 +296,13 @@ int RunCli(const CliOptions& options) {
   terminal.eventsFile().CloseAtExit();
   console.Flush();
   PrintStatus(terminal);
+  // After the reader has stopped: its last look at the driver's loss counts
+  // is in. A failure that ended the run keeps its own status.
+  const uint64_t lost = terminal.fifo().LostBytes();
+  if (lost > 0) {
+    std::fprintf(stderr, "lorvex-cli: lost %llu bytes\n", static_cast<unsigned long long>(lost));
+    if (status == 0) status = 3;
+  }
   return status;
 }
 

@@ -18,6 +18,19 @@ TEST(StatusLine, FormatsCountersAndPercentages) {
   EXPECT_EQ(StatusLineText(c, 100.0), "T:12 R:40960 O:40960 OF:100.0(12.3)%");
 }
 
+TEST(StatusLine, ShowsWhatTheDriverDroppedUntilTheCountersAreReset) {
+  TrafficCounters c;
+  c.Received = 7;
+  c.Output = 7;
+  EXPECT_FALSE(DriverLossShown(c));
+  c.DriverLost = 3;
+  EXPECT_EQ(StatusLineText(c, 0.0), "T:0 R:7 O:7 OF:0.0(0.0)% Lost:3");
+  EXPECT_TRUE(DriverLossShown(c));
+  ResetTrafficCounters(c);
+  EXPECT_EQ(StatusLineText(c, 0.0), "T:0 R:0 O:0 OF:0.0(0.0)%");
+  EXPECT_FALSE(DriverLossShown(c));
+}
+
 TEST(BacklogWatch, TurnsYellowAfterMoreThanHundredStaleTicksUntilReset) {
   TrafficCounters c;
   c.Received = 500;
