@@ -79,6 +79,9 @@ void MainPortReader::Run(SerialDevice& device) {
   bool lossCheckDue = false;
   Steady::time_point nextLossCheck = Steady::now();
 
+  // A lower bound of the FIFO's free bytes: only this thread fills it, so the
+  // FIFO is asked again (under its lock) only when this runs out.
+  std::size_t room = 0;
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {device.Fd(), POLLIN, 0}};
   while (!stopRequested_.load(std::memory_order_acquire)) {
     if (lossCheckDue && Steady::now() >= nextLossCheck) {
@@ -89,9 +92,9 @@ void MainPortReader::Run(SerialDevice& device) {
     // Without room the device is not polled at all: its bytes, and a hang-up
     // behind them, wait in the driver until the pump has made room and the
     // FIFO's room signal wakes this thread.
-    const bool room = fifo_.RoomOrArmSignal() > 0;
-    heldBack_.store(!room, std::memory_order_release);
-    fds[1].fd = room ? device.Fd() : -1;
+    if (room == 0) room = fifo_.RoomOrArmSignal();
+    heldBack_.store(room == 0, std::memory_order_release);
+    fds[1].fd = room > 0 ? device.Fd() : -1;
     fds[0].revents = 0;
     fds[1].revents = 0;
     if (poll(fds, 2, lossCheckDue ? MillisUntil(nextLossCheck) : -1) < 0) {
@@ -105,7 +108,7 @@ void MainPortReader::Run(SerialDevice& device) {
     const short revents = fds[1].revents;
     if (revents == 0) continue;
     // Bytes that arrived before a hang-up are still delivered.
-    const Drain drain = DrainDevice(device);
+    const Drain drain = DrainDevice(device, room);
     lossCheckDue = lossCounted;
     const bool hungUp = (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     if (drain == Drain::kGone || (drain == Drain::kEmpty && hungUp)) {
@@ -117,11 +120,12 @@ void MainPortReader::Run(SerialDevice& device) {
   if (lossCounted) CollectDriverLoss(device, lossSeen);
 }
 
-MainPortReader::Drain MainPortReader::DrainDevice(SerialDevice& device) {
+MainPortReader::Drain MainPortReader::DrainDevice(SerialDevice& device, std::size_t& room) {
   for (;;) {
-    const std::size_t room = std::min(fifo_.RoomOrArmSignal(), readArea_.size());
+    if (room == 0) room = fifo_.RoomOrArmSignal();
     if (room == 0) return Drain::kFifoFull;
-    const SerialDevice::ReadResult r = device.Read(readArea_.data(), room);
+    const SerialDevice::ReadResult r =
+        device.Read(readArea_.data(), std::min(room, readArea_.size()));
     if (r.status == SerialDevice::ReadStatus::kEmpty) return Drain::kEmpty;
     if (r.status != SerialDevice::ReadStatus::kData) return Drain::kGone;
     const TimeStamp stamp = clock_.Now();
@@ -133,6 +137,7 @@ MainPortReader::Drain MainPortReader::DrainDevice(SerialDevice& device) {
       pending_.lastReadTime = stamp;
     }
     fifo_.WriteRingBuf(readArea_.data(), r.bytes, stamp);
+    room -= r.bytes;
   }
 }
 

@@ -53,8 +53,9 @@ class MainPortReader {
   enum class Drain { kEmpty, kFifoFull, kGone };
 
   void Run(SerialDevice& device);
-  // Reads until the driver is empty or the FIFO full.
-  Drain DrainDevice(SerialDevice& device);
+  // Reads until the driver is empty or the FIFO full; room is the caller's
+  // lower bound of the FIFO's free bytes, kept up to date.
+  Drain DrainDevice(SerialDevice& device, std::size_t& room);
   // Adds what the driver dropped since seen to the lost bytes.
   void CollectDriverLoss(const SerialDevice& device, SerialDevice::LossCounters& seen);
 

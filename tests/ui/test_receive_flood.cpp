@@ -173,13 +173,13 @@ void ReceiveFloodTest::floodLargerThanTheFifoLosesNothing() {
       heldBack = fifo.Count() == lorvex::ReceiveFifo::kSize - 1 && Steady::now() - since >= 300ms;
     }
   }
-  QVERIFY2(heldBack, "the device was never held back by a full FIFO");
 
   // The window gets back to work: every line arrives.
   QTRY_VERIFY_WITH_TIMEOUT(
       (device.Finished() && checker.lines == kLines) || !checker.firstWrong.empty(), 180'000);
   QVERIFY2(checker.firstWrong.empty(), checker.firstWrong.c_str());
   QCOMPARE(checker.lines, kLines);
+  QVERIFY2(heldBack, "the device was never held back by a full FIFO");
   QTRY_VERIFY_WITH_TIMEOUT(rig.terminal.log().Live().LineCount() > 0, 5000);
   const lorvex::LogStore& shown = rig.terminal.log().Live();
   QCOMPARE(std::string(shown.Line(shown.LineCount() - 1)),
