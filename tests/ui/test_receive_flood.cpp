@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <iterator>
 #include <poll.h>
 #include <string>
@@ -152,6 +153,8 @@ void ReceiveFloodTest::floodLargerThanTheFifoLosesNothing() {
   recording.binaryPath = dir.File("rx.bin");
   QVERIFY(!rig.terminal.recording().StartRecording(recording));
   rig.window.show();
+  // The window keeps every line: no clearing by size.
+  rig.terminal.rules().settings().set.autoCleanLimit = std::numeric_limits<int32_t>::max();
   lorvex::uitest::ConnectTo(rig.window, pty.SlavePath());
   QVERIFY(rig.terminal.connection().IsPortOpen());
 
@@ -180,10 +183,12 @@ void ReceiveFloodTest::floodLargerThanTheFifoLosesNothing() {
   QVERIFY2(checker.firstWrong.empty(), checker.firstWrong.c_str());
   QCOMPARE(checker.lines, kLines);
   QVERIFY2(heldBack, "the device was never held back by a full FIFO");
-  QTRY_VERIFY_WITH_TIMEOUT(rig.terminal.log().Live().LineCount() > 0, 5000);
   const lorvex::LogStore& shown = rig.terminal.log().Live();
-  QCOMPARE(std::string(shown.Line(shown.LineCount() - 1)),
-           std::string(stream.end() - kLineBytes, stream.end() - 1) + "[$0A]");
+  QCOMPARE(shown.LineCount(), kLines);
+  for (std::size_t i : {std::size_t{0}, kLines / 2, kLines - 1}) {
+    const auto line = stream.begin() + static_cast<std::ptrdiff_t>(i * kLineBytes);
+    QCOMPARE(std::string(shown.Line(i)), std::string(line, line + kLineBytes - 1) + "[$0A]");
+  }
   QCOMPARE(fifo.LostBytes(), uint64_t{0});
   QCOMPARE(rig.terminal.counters().DriverLost, uint64_t{0});
   QCOMPARE(rig.terminal.counters().Output, static_cast<uint32_t>(stream.size()));
