@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Pushes N MB through a pseudo-terminal pair into lorvex-cli (HEX, time
 prefix, output to a file) and into cat on the same feed, and prints MB/s,
-lines/s and the ratio of the two rates.
+lines/s, the program's processor time, its exit status (3 and "lost N bytes" when bytes were
+lost) and the ratio of the two rates.
 
 usage: bench/cli_throughput.py [--mb N] [--cli build/bin/lorvex-cli]
 """
 import argparse
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -78,8 +80,12 @@ def main():
     def cat_command(path):
         return ["cat", path]
 
+    cli_end = {}
+
     def cli_done(proc, out_path, start):
         proc.wait()
+        cli_end["status"] = proc.returncode
+        cli_end["stderr"] = proc.stderr.read().decode(errors="replace")
         return time.monotonic() - start - idle_ms / 1000.0
 
     def cat_done(proc, out_path, start):
@@ -90,7 +96,10 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         cli_out = os.path.join(tmp, "cli.txt")
         cat_out = os.path.join(tmp, "cat.bin")
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         cli_s = run(cli_command, payload, cli_out, cli_done)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cli_cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
         cat_s = run(cat_command, payload, cat_out, cat_done)
         with open(cli_out, "rb") as f:
             lines = sum(1 for _ in f)
@@ -101,6 +110,10 @@ def main():
     print("payload            %d MB" % args.mb)
     print("lorvex-cli         %.1f MB/s, %d lines, %.0f lines/s, %.1f MB of text"
           % (cli_rate, lines, lines / cli_s, cli_hex_bytes / 1048576.0))
+    # Processor time does not depend on what else the machine runs.
+    print("lorvex-cli CPU     %.2f s, %.1f MB per CPU second" % (cli_cpu, args.mb / cli_cpu))
+    lost = [l for l in cli_end["stderr"].splitlines() if "lost" in l]
+    print("lorvex-cli exit    %d%s" % (cli_end["status"], " (" + lost[0] + ")" if lost else ""))
     print("cat                %.1f MB/s" % cat_rate)
     print("ratio cli/cat      %.2f" % (cli_rate / cat_rate))
 

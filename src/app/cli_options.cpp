@@ -421,6 +421,9 @@ Exit status:
      7 digits or one the port cannot use, a command file or --emulate file
      that cannot be used (missing, not a regular file, a command file larger
      than 64 MiB or without a line, an --emulate file not of 1 to 20 lists)
+  3  received bytes were lost: the driver dropped them (its overrun counts) or
+     closing the port emptied the FIFO ("lost N bytes" on standard error);
+     1, 2 and 4 take precedence
   4  a log file (--log-text, --log-bin, --events) could not be created or
      written ("Logging stopped"): the run ends at once
   5  a command of --send or standard input was refused (the port was

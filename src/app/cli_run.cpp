@@ -360,12 +360,22 @@ int RunCli(const CliOptions& options) {
   console.Flush();
   PrintStatus(terminal);
   if (status == kExitNormal && LogWriteFailed(terminal)) status = kExitLogFailed;  // at the close
+  // After the reader has stopped: its last look at the driver's loss counts
+  // is in. A failure that ended the run keeps its own status.
+  const uint64_t lost = terminal.fifo().LostBytes();
+  if (lost > 0) {
+    std::fprintf(stderr, "lorvex-cli: lost %llu bytes
+", static_cast<unsigned long long>(lost));
+    if (status == kExitNormal) status = kExitDataLost;
+  }
   if (status == kExitNormal && sender.NotSent() > 0) {
-    std::fprintf(stderr, "lorvex-cli: %d command(s) not sent\n", sender.NotSent());
+    std::fprintf(stderr, "lorvex-cli: %d command(s) not sent
+", sender.NotSent());
     status = kExitNotSent;
   }
   if (status == kExitLogFailed) {
-    std::fprintf(stderr, "lorvex-cli: a log file could not be written completely\n");
+    std::fprintf(stderr, "lorvex-cli: a log file could not be written completely
+");
   }
   return status;
 }

@@ -97,10 +97,12 @@ HousekeepingView MainTerminal::CustomFunctionsTimer() {
   view.logBackground = log_.HousekeepingTick(connection_.ConnectedIndication());
   view.checkConnectEnabled = connection_.Settings().autoConnect;
   view.lostDataText = LostDataText(fifo_.LostBytes());
-  const double fill = fifo_.FillPercent();
-  const bool overflowYellow = UpdateFillLevel(counters_, fill, events_, now);
-  view.statusText = StatusLineText(counters_, fill);
-  view.statusYellow = stale || overflowYellow;
+  // The maximum and the overflow event go by the highest level since the last
+  // tick: a full FIFO holds the reader back only until the pump makes room.
+  const double peak = fifo_.TakePeakCount() * 100.0 / static_cast<double>(ReceiveFifo::kSize);
+  const bool overflowYellow = UpdateFillLevel(counters_, peak, events_, now);
+  view.statusText = StatusLineText(counters_, fifo_.FillPercent());
+  view.statusYellow = stale || overflowYellow || DriverLossShown(counters_);
   view.timeText = LongTimeText(now);
   connection_.PendingActionsTick();
   sendingModes_.HousekeepingTick();

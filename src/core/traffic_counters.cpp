@@ -26,9 +26,11 @@ std::string Percent(double value) {
 }  // namespace
 
 std::string StatusLineText(const TrafficCounters& c, double fillPercent) {
-  return "T:" + std::to_string(c.Sent) + " R:" + std::to_string(c.Received) +
-         " O:" + std::to_string(c.Output) + " OF:" + Percent(fillPercent) + "(" +
-         Percent(c.MaxFillPercent) + ")%";
+  std::string text = "T:" + std::to_string(c.Sent) + " R:" + std::to_string(c.Received) +
+                     " O:" + std::to_string(c.Output) + " OF:" + Percent(fillPercent) + "(" +
+                     Percent(c.MaxFillPercent) + ")%";
+  if (c.DriverLost > 0) text += " Lost:" + std::to_string(c.DriverLost);
+  return text;
 }
 
 bool UpdateBacklogWatch(TrafficCounters& c) {
@@ -57,6 +59,7 @@ void ResetTrafficCounters(TrafficCounters& c) {
   c.Sent = 0;
   c.Received = 0;
   c.Output = 0;
+  c.DriverLost = 0;
   c.MaxFillPercent = 0.0;
 }
 

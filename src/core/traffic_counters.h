@@ -1,7 +1,8 @@
 #pragma once
 // The main port's traffic counters and the status line built from them.
-// LostBytes is kept by the receive FIFO, which is the only place bytes are
-// dropped (see receive/receive_fifo.h).
+// LostBytes is kept by the receive FIFO (see receive/receive_fifo.h): what its
+// resets emptied and what the driver reported dropped. The FIFO itself never
+// drops a byte; when it is full the reader leaves the bytes in the driver.
 
 #include <cstdint>
 #include <string>
@@ -17,12 +18,14 @@ struct TrafficCounters {
   uint32_t Received = 0;       // R: bytes read from the driver
   uint32_t Output = 0;         // O: bytes handed from the pump to rendering
   uint32_t ReceivedTotal = 0;  // since program start; the counter reset leaves it
+  uint64_t DriverLost = 0;     // bytes the driver reported dropped (UART overrun, full buffer)
   double MaxFillPercent = 0.0;
   int32_t PreviousBacklog = 0;
   uint32_t StaleTicks = 0;
 };
 
-// "T:12 R:40960 O:40960 OF:0.0(0.1)%"
+// "T:12 R:40960 O:40960 OF:0.0(0.1)%", followed by " Lost:N" once the driver
+// has dropped bytes.
 std::string StatusLineText(const TrafficCounters& c, double fillPercent);
 
 // Backlog watch of the housekeeping tick. Returns true while the status line is
@@ -33,6 +36,10 @@ bool UpdateBacklogWatch(TrafficCounters& c);
 // overflow" when the maximum first reaches 99.999 %. Returns true when a new
 // maximum above 99.9 % paints the status line yellow for this tick.
 bool UpdateFillLevel(TrafficCounters& c, double fillPercent, EventLog& events, TimeStamp now);
+
+// True while the status line is to be painted yellow because the driver has
+// dropped bytes since the counters were last reset.
+inline bool DriverLossShown(const TrafficCounters& c) { return c.DriverLost > 0; }
 
 // Button "R" beside the status line.
 void ResetTrafficCounters(TrafficCounters& c);

@@ -1,6 +1,7 @@
 #include "platform/serial_device.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -208,6 +209,22 @@ Error SerialDevice::GetQueueCounts(QueueCounts& out) const {
   out.input = input > 0 ? static_cast<uint32_t>(input) : 0;
   out.output = output > 0 ? static_cast<uint32_t>(output) : 0;
   return Error::None();
+}
+
+bool SerialDevice::ReadLossCounters(LossCounters& out) const {
+  if (fd_ < 0) return false;
+  serial_icounter_struct counts{};
+  if (ioctl(fd_, TIOCGICOUNT, &counts) != 0) return false;
+  out.overrun = static_cast<uint32_t>(counts.overrun);
+  out.bufferOverrun = static_cast<uint32_t>(counts.buf_overrun);
+  return true;
+}
+
+uint64_t BytesLostBetween(const SerialDevice::LossCounters& earlier,
+                          const SerialDevice::LossCounters& later) {
+  // Unsigned differences stay right across a wrap of either count.
+  return uint64_t{static_cast<uint32_t>(later.overrun - earlier.overrun)} +
+         uint64_t{static_cast<uint32_t>(later.bufferOverrun - earlier.bufferOverrun)};
 }
 
 SerialDevice::ReadResult SerialDevice::Read(uint8_t* buffer, std::size_t capacity) {

@@ -58,6 +58,16 @@ class SerialDevice {
   };
   Error GetQueueCounts(QueueCounts& out) const;
 
+  // What the driver counts of received bytes it had to drop (TIOCGICOUNT): a
+  // hardware overrun of the UART and a full receive buffer in the kernel. Each
+  // is a count of events, at least one byte each; both wrap at 2^32.
+  struct LossCounters {
+    uint32_t overrun = 0;
+    uint32_t bufferOverrun = 0;
+  };
+  // False where the driver keeps no such counts (a pty) or the query fails.
+  bool ReadLossCounters(LossCounters& out) const;
+
   enum class ReadStatus { kData, kEmpty, kGone, kError };
   struct ReadResult {
     std::size_t bytes = 0;
@@ -85,6 +95,10 @@ class SerialDevice {
   Handshake lastHandshake_ = Handshake::kNone;
   int lastOpenErrno_ = 0;
 };
+
+// Bytes dropped between two readings of the loss counters.
+uint64_t BytesLostBetween(const SerialDevice::LossCounters& earlier,
+                          const SerialDevice::LossCounters& later);
 
 // Errno of a failed call turned into an Error value; EIO, ENXIO and ENODEV
 // mean the device is gone.

@@ -4,6 +4,12 @@
 // kernel's small buffers overflow. Each driver read is stamped once from the
 // clock. The receive pump on the GUI thread collects what was read through
 // TakeReadReport() and takes the bytes out of the FIFO.
+//
+// It never reads more than the FIFO has room for. While the FIFO is full it
+// leaves the device alone and waits on its wake-up descriptor until the pump
+// has made room: the bytes wait in the driver, which holds the sender back.
+// Where the driver drops bytes instead (a UART overrun, a full kernel buffer)
+// and counts them, the reader adds its counts to the FIFO's lost bytes.
 
 #include <atomic>
 #include <cstdint>
@@ -12,12 +18,11 @@
 
 #include "core/clock.h"
 #include "core/reserved_array.h"
+#include "platform/serial_device.h"
 #include "receive/driver_read_report.h"
 #include "receive/receive_fifo.h"
 
 namespace lorvex {
-
-class SerialDevice;
 
 class MainPortReader {
  public:
@@ -35,24 +40,33 @@ class MainPortReader {
   void Stop();
   bool Running() const { return thread_.joinable(); }
 
-  // Bytes moved into the FIFO since the previous call and the stamp of the
-  // latest read that brought any (0 when none). Any thread.
+  // Bytes moved into the FIFO since the previous call, the stamp of the
+  // latest read that brought any (0 when none) and the bytes the driver
+  // reported dropped. Any thread.
   DriverReadReport TakeReadReport();
   // The device hung up, returned end of file or failed with EIO. Any thread.
   bool DeviceGone() const { return deviceGone_.load(std::memory_order_acquire); }
+  // The FIFO is full and the reader waits for room. Any thread.
+  bool HeldBack() const { return heldBack_.load(std::memory_order_acquire); }
 
  private:
+  enum class Drain { kEmpty, kFifoFull, kGone };
+
   void Run(SerialDevice& device);
-  // Reads until the driver is empty; false when the device is gone.
-  bool DrainDevice(SerialDevice& device);
+  // Reads until the driver is empty or the FIFO full; room is the caller's
+  // lower bound of the FIFO's free bytes, kept up to date.
+  Drain DrainDevice(SerialDevice& device, std::size_t& room);
+  // Adds what the driver dropped since seen to the lost bytes.
+  void CollectDriverLoss(const SerialDevice& device, SerialDevice::LossCounters& seen);
 
   ReceiveFifo& fifo_;
   const Clock& clock_;
   ReservedArray<uint8_t> readArea_;
   std::thread thread_;
-  int wakeFd_ = -1;  // eventfd that makes poll() return on Stop()
+  int wakeFd_ = -1;  // eventfd that makes poll() return on Stop() and when room is made
   std::atomic<bool> stopRequested_{false};
   std::atomic<bool> deviceGone_{false};
+  std::atomic<bool> heldBack_{false};
   std::mutex reportMutex_;
   DriverReadReport pending_;
 };

@@ -26,19 +26,18 @@ uint8_t ReverseBits(uint8_t b) { return kReverse[b]; }
 
 ReceiveFifo::ReceiveFifo() : ring_(kSize), runs_(kRuns) {}
 
-void ReceiveFifo::WriteRingBuf(const uint8_t* data, std::size_t n, TimeStamp t) {
-  if (n < 1) return;
+std::size_t ReceiveFifo::WriteRingBuf(const uint8_t* data, std::size_t n, TimeStamp t) {
+  if (n < 1) return 0;
   const bool invert = Invert();
   const bool reverse = Reverse();
   std::lock_guard<std::mutex> lock(mutex_);
-  if (claimed_ > 0 && n > Room()) {
+  if (n > Room()) {
     lostBytes_ += n - Room();
     n = Room();
-    if (n == 0) return;
+    if (n == 0) return 0;
   }
-  // Works in runs up to the end of the ring. Writing a run and then dropping
-  // the oldest bytes that no longer fit leaves the ring exactly as writing byte
-  // by byte and dropping one byte at each overflow would.
+  const std::size_t stored = n;
+  // In runs up to the end of the ring.
   while (n > 0) {
     const std::size_t run = std::min<std::size_t>(n, kSize - writeIndex_);
     uint8_t* dst = ring_.data() + writeIndex_;
@@ -54,18 +53,40 @@ void ReceiveFifo::WriteRingBuf(const uint8_t* data, std::size_t n, TimeStamp t) 
     for (std::size_t i = 0; i < run; ++i) ++histogram_[dst[i]];
     writeIndex_ = static_cast<uint32_t>((writeIndex_ + run) & kMask);
     written_ += run;
-    const uint64_t held = uint64_t{count_} + run;
-    if (held > kSize - 1) {
-      lostBytes_ += held - (kSize - 1);
-      count_ = kSize - 1;
-      readIndex_ = (writeIndex_ + 1) & kMask;
-    } else {
-      count_ = static_cast<uint32_t>(held);
-    }
+    count_ += static_cast<uint32_t>(run);
     data += run;
     n -= run;
   }
+  peakCount_ = std::max(peakCount_, count_);
   AppendRun(t);
+  return stored;
+}
+
+std::size_t ReceiveFifo::RoomOrArmSignal() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const std::size_t room = Room();
+  if (room == 0) roomWanted_ = true;
+  return room;
+}
+
+void ReceiveFifo::SetRoomSignal(std::function<void()> signal) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  roomSignal_ = std::move(signal);
+}
+
+bool ReceiveFifo::RoomSignalDue() {
+  if (!roomWanted_ || Room() < kResumeRoom) return false;
+  roomWanted_ = false;
+  return true;
+}
+
+void ReceiveFifo::CallRoomSignal() {
+  std::function<void()> signal;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    signal = roomSignal_;
+  }
+  if (signal) signal();
 }
 
 std::size_t ReceiveFifo::Room() const { return (kSize - 1) - count_; }
@@ -103,7 +124,6 @@ ReceiveFifo::TakePass::TakePass(ReceiveFifo& fifo, uint32_t maxClaim)
   start_ = fifo_.readIndex_;
   queued_ = fifo_.count_;
   claimed_ = std::min(queued_, maxClaim);
-  fifo_.claimed_ = claimed_;
 }
 
 ReceiveFifo::TakePass::~TakePass() {
@@ -112,14 +132,20 @@ ReceiveFifo::TakePass::~TakePass() {
 
 TimeStamp ReceiveFifo::TakePass::Commit(uint32_t n) {
   n = std::min(n, claimed_);
-  std::lock_guard<std::mutex> lock(fifo_.mutex_);
   committed_ = true;
-  fifo_.claimed_ = 0;
   if (n == 0) return 0.0;
-  const uint64_t lastTaken = fifo_.written_ - fifo_.count_ + n - 1;
-  fifo_.readIndex_ = (fifo_.readIndex_ + n) & kMask;
-  fifo_.count_ -= n;
-  return fifo_.StampAt(lastTaken);
+  TimeStamp stamp = 0.0;
+  bool signal = false;
+  {
+    std::lock_guard<std::mutex> lock(fifo_.mutex_);
+    const uint64_t lastTaken = fifo_.written_ - fifo_.count_ + n - 1;
+    fifo_.readIndex_ = (fifo_.readIndex_ + n) & kMask;
+    fifo_.count_ -= n;
+    stamp = fifo_.StampAt(lastTaken);
+    signal = fifo_.RoomSignalDue();
+  }
+  if (signal) fifo_.CallRoomSignal();
+  return stamp;
 }
 
 uint32_t ReceiveFifo::Count() const {
@@ -131,18 +157,35 @@ double ReceiveFifo::FillPercent() const {
   return static_cast<double>(Count()) * 100.0 / static_cast<double>(kSize);
 }
 
-void ReceiveFifo::Reset() {
+uint32_t ReceiveFifo::TakePeakCount() {
   std::lock_guard<std::mutex> lock(mutex_);
-  lostBytes_ += count_;
-  readIndex_ = 0;
-  writeIndex_ = 0;
-  count_ = 0;
-  runCount_ = 0;
+  const uint32_t peak = peakCount_;
+  peakCount_ = count_;
+  return peak;
+}
+
+void ReceiveFifo::Reset() {
+  bool signal = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lostBytes_ += count_;
+    readIndex_ = 0;
+    writeIndex_ = 0;
+    count_ = 0;
+    runCount_ = 0;
+    signal = RoomSignalDue();
+  }
+  if (signal) CallRoomSignal();
 }
 
 uint64_t ReceiveFifo::LostBytes() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return lostBytes_;
+}
+
+void ReceiveFifo::AddLostBytes(uint64_t n) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  lostBytes_ += n;
 }
 
 void ReceiveFifo::ClearLostBytes() {

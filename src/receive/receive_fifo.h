@@ -6,12 +6,18 @@
 //
 // A take pass claims the bytes queued when it begins and reads them without
 // holding the lock, so the reader thread goes on draining the driver while
-// the pump cuts and renders. The reader never overwrites claimed bytes.
+// the pump cuts and renders.
+//
+// The ring never overwrites: when it is full the reader stops reading and the
+// bytes wait in the driver, which holds the sender back (a pty's writer, a USB
+// CDC device, an RTS/CTS line). The reader asks for room before each read and,
+// finding none, is called back once a take or a reset has made enough room.
 
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "core/reserved_array.h"
@@ -35,10 +41,21 @@ class ReceiveFifo {
   bool Invert() const { return invert_.load(std::memory_order_relaxed); }
   bool Reverse() const { return reverse_.load(std::memory_order_relaxed); }
 
-  // Appends n bytes, all with stamp t. When the ring is full the oldest byte is
-  // overwritten and counted as lost; while a take pass holds its claim the
-  // claimed bytes stay and the new bytes that do not fit are lost instead.
-  void WriteRingBuf(const uint8_t* data, std::size_t n, TimeStamp t);
+  // Room the reader waits for once it has found the ring full: waking it for
+  // every short packet the pump takes would cost a wake-up per packet.
+  static constexpr uint32_t kResumeRoom = 1u << 16;
+
+  // Appends n bytes, all with stamp t, and returns how many were stored. Bytes
+  // that do not fit are refused and counted as lost; the reader never offers
+  // more than RoomOrArmSignal() gave, so this happens only to careless callers.
+  std::size_t WriteRingBuf(const uint8_t* data, std::size_t n, TimeStamp t);
+
+  // Reader side: the bytes the next append may bring. When that is 0 the room
+  // signal is armed: the next take or reset that leaves at least kResumeRoom
+  // bytes free calls it once, from that caller's thread,
+  // outside the lock.
+  std::size_t RoomOrArmSignal();
+  void SetRoomSignal(std::function<void()> signal);
 
   // One take pass of the pump (one at a time, on the consumer's thread).
   class TakePass {
@@ -71,10 +88,16 @@ class ReceiveFifo {
 
   uint32_t Count() const;
   double FillPercent() const;
+  // The highest count since the previous call (at least the current count):
+  // the housekeeping tick sees a ring that was full between two of its ticks.
+  uint32_t TakePeakCount();
   // Empties the ring; its content counts as lost. Not during a take pass.
   void Reset();
 
+  // Bytes lost on the way in: what resets emptied, what an append refused and
+  // what the driver reported dropped (AddLostBytes).
   uint64_t LostBytes() const;
+  void AddLostBytes(uint64_t n);
   void ClearLostBytes();
 
   uint32_t ReceivedHistogram(uint8_t value) const;
@@ -90,6 +113,9 @@ class ReceiveFifo {
   // The stamp of the byte at stream position pos (a position still held).
   TimeStamp StampAt(uint64_t pos);
   std::size_t Room() const;
+  // Under the lock: whether a take or reset has to call the room signal now.
+  bool RoomSignalDue();
+  void CallRoomSignal();
 
   mutable std::mutex mutex_;
   ReservedArray<uint8_t> ring_;
@@ -100,8 +126,10 @@ class ReceiveFifo {
   uint32_t readIndex_ = 0;
   uint32_t count_ = 0;
   uint64_t written_ = 0;  // bytes ever stored: the stream position of writeIndex_
-  uint32_t claimed_ = 0;  // bytes from readIndex_ a take pass is reading
+  uint32_t peakCount_ = 0;
   uint64_t lostBytes_ = 0;
+  bool roomWanted_ = false;  // the reader found the ring full and waits for room
+  std::function<void()> roomSignal_;
   std::array<uint32_t, 256> histogram_{};
   std::atomic<bool> invert_{false};
   std::atomic<bool> reverse_{false};

@@ -123,6 +123,7 @@ void ReceivePump::AcceptDriverReport(const DriverReadReport& report, bool portOp
     lastDataTime_ = lastReadTime_;
     log_.RestartQuietCountdown();
   }
+  counters_.DriverLost += report.lostBytes;
   if (!portOpen) lastDataTime_ = clock_.NowWeekMillis();
 }
 

@@ -40,6 +40,19 @@ TEST(StatusLine, WritesADecimalPointUnderACommaLocale) {
   }
 }
 
+TEST(StatusLine, ShowsWhatTheDriverDroppedUntilTheCountersAreReset) {
+  TrafficCounters c;
+  c.Received = 7;
+  c.Output = 7;
+  EXPECT_FALSE(DriverLossShown(c));
+  c.DriverLost = 3;
+  EXPECT_EQ(StatusLineText(c, 0.0), "T:0 R:7 O:7 OF:0.0(0.0)% Lost:3");
+  EXPECT_TRUE(DriverLossShown(c));
+  ResetTrafficCounters(c);
+  EXPECT_EQ(StatusLineText(c, 0.0), "T:0 R:0 O:0 OF:0.0(0.0)%");
+  EXPECT_FALSE(DriverLossShown(c));
+}
+
 TEST(BacklogWatch, TurnsYellowAfterMoreThanHundredStaleTicksUntilReset) {
   TrafficCounters c;
   c.Received = 500;

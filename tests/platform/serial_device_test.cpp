@@ -125,5 +125,28 @@ TEST(SerialDevice, UnpluggedDeviceIsReportedGone) {
   EXPECT_TRUE(device.Write(buf, 1, written));
 }
 
+// A pty drops nothing and keeps no loss counts; where a driver keeps them the
+// difference of two readings is what it dropped, across a wrap of its counts.
+TEST(SerialDevice, LossCountsComeOnlyFromDriversThatKeepThem) {
+  PtyPair pty;
+  SerialDevice device;
+  SerialDevice::LossCounters counts;
+  EXPECT_FALSE(device.ReadLossCounters(counts));  // closed
+  ASSERT_FALSE(device.Open(pty.SlavePath()));
+  EXPECT_FALSE(device.ReadLossCounters(counts));
+
+  struct Case {
+    SerialDevice::LossCounters earlier, later;
+    uint64_t lost;
+  };
+  const Case cases[] = {
+      {{0, 0}, {0, 0}, 0},
+      {{5, 7}, {8, 7}, 3},
+      {{5, 7}, {5, 10}, 3},
+      {{0xFFFFFFFEu, 0xFFFFFFFFu}, {1, 2}, 6},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BytesLostBetween(c.earlier, c.later), c.lost);
+}
+
 }  // namespace
 }  // namespace lorvex

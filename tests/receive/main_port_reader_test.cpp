@@ -83,6 +83,50 @@ TEST_F(MainPortReaderTest, BurstLargerThanTheKernelBuffersArrivesWhole) {
   EXPECT_EQ(fifo.LostBytes(), 0u);
 }
 
+// A full FIFO leaves the bytes in the driver, which holds the device back; as
+// the pump takes, the reader goes on, and the stream arrives whole and in
+// order however the takes are cut.
+TEST_F(MainPortReaderTest, FullFifoHoldsTheDeviceBackUntilThePumpMakesRoom) {
+  constexpr uint32_t kRoom = 1000;
+  const std::vector<uint8_t> earlier(ReceiveFifo::kSize - 1 - kRoom, 0xEE);
+  std::vector<uint8_t> stream(300'000);  // far more than the pty holds
+  for (std::size_t i = 0; i < stream.size(); ++i) {
+    stream[i] = static_cast<uint8_t>(i * 13 + (i >> 8));
+  }
+  for (uint32_t takeSize : {kRoom, 4095u, ReceiveFifo::kResumeRoom - 1, ReceiveFifo::kResumeRoom,
+                            1u << 20}) {
+    SCOPED_TRACE(takeSize);
+    ReceiveFifo full;
+    MainPortReader heldReader(full, clock);
+    full.WriteRingBuf(earlier.data(), earlier.size(), clock.Now());
+    heldReader.Start(device);
+    std::thread writer([&] { pty.Write(stream); });
+    ASSERT_TRUE(WaitUntil([&] { return heldReader.HeldBack(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(full.Count(), ReceiveFifo::kSize - 1);
+    EXPECT_EQ(full.LostBytes(), 0u);
+
+    std::vector<uint8_t> taken;
+    taken.reserve(earlier.size() + stream.size());
+    const bool all = WaitUntil(
+        [&] {
+          for (;;) {
+            ReceiveFifo::TakePass pass(full, takeSize);
+            if (pass.Claimed() == 0) return taken.size() == earlier.size() + stream.size();
+            for (uint32_t i = 0; i < pass.Claimed(); ++i) taken.push_back(pass.At(i));
+            pass.Commit(pass.Claimed());
+          }
+        },
+        std::chrono::seconds(60));
+    writer.join();
+    heldReader.Stop();
+    ASSERT_TRUE(all) << taken.size();
+    EXPECT_TRUE(std::equal(earlier.begin(), earlier.end(), taken.begin()));
+    EXPECT_TRUE(std::equal(stream.begin(), stream.end(), taken.begin() + earlier.size()));
+    EXPECT_EQ(full.LostBytes(), 0u);
+    EXPECT_FALSE(heldReader.DeviceGone());
+  }
+}
+
 TEST_F(MainPortReaderTest, StopsPromptlyAndRestarts) {
   reader.Start(device);
   const auto before = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,14 +24,20 @@ TimeStamp TakeOneStamp(ReceiveFifo& fifo) {
   return pass.Commit(1);
 }
 
-TEST(ReceiveFifo, FullRingDropsTheOldestByte) {
+TEST(ReceiveFifo, FullRingRefusesNewBytesAndKeepsEveryStoredOne) {
   ReceiveFifo fifo;
   std::vector<uint8_t> chunk(1 << 20);
   for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<uint8_t>(i);
-  for (int k = 0; k < 16; ++k) fifo.WriteRingBuf(chunk.data(), chunk.size(), 1.0);
+  std::size_t stored = 0;
+  for (int k = 0; k < 16; ++k) stored += fifo.WriteRingBuf(chunk.data(), chunk.size(), 1.0);
+  EXPECT_EQ(stored, ReceiveFifo::kSize - 1);
   EXPECT_EQ(fifo.Count(), ReceiveFifo::kSize - 1);
-  EXPECT_EQ(fifo.LostBytes(), 1u);
-  EXPECT_EQ(Take(fifo, 1), std::vector<uint8_t>{1});  // the second byte written
+  EXPECT_EQ(fifo.LostBytes(), 1u);  // the last byte offered found no room
+  EXPECT_EQ(fifo.RoomOrArmSignal(), 0u);
+  EXPECT_EQ(Take(fifo, 2), (std::vector<uint8_t>{0, 1}));  // the first bytes written
+  // The housekeeping tick sees that the ring was full even after a take.
+  EXPECT_EQ(fifo.TakePeakCount(), ReceiveFifo::kSize - 1);
+  EXPECT_EQ(fifo.TakePeakCount(), ReceiveFifo::kSize - 3);
 }
 
 TEST(ReceiveFifo, InvertsThenReversesAndCountsTheStoredValue) {
@@ -70,17 +77,17 @@ TEST(ReceiveFifo, EveryByteKeepsTheStampOfItsWrite) {
   EXPECT_EQ(fifo.Count(), 0u);
 }
 
-TEST(ReceiveFifo, StampsSurviveAnOverflowAndManyMoreReadsThanRuns) {
+TEST(ReceiveFifo, StampsSurviveAFullRingAndManyMoreReadsThanRuns) {
   ReceiveFifo fifo;
   std::vector<uint8_t> half(ReceiveFifo::kSize / 2, 0x11);
   fifo.WriteRingBuf(half.data(), half.size(), 1.0);
-  fifo.WriteRingBuf(half.data(), half.size(), 2.0);  // pushes out the first byte
+  EXPECT_EQ(fifo.WriteRingBuf(half.data(), half.size(), 2.0), half.size() - 1);
   const uint8_t one = 0x22;
-  fifo.WriteRingBuf(&one, 1, 3.0);                  // and the second
+  EXPECT_EQ(fifo.WriteRingBuf(&one, 1, 3.0), 0u);
   EXPECT_EQ(fifo.LostBytes(), 2u);
   {
     ReceiveFifo::TakePass pass(fifo, ReceiveFifo::kSize);
-    EXPECT_EQ(pass.Commit(ReceiveFifo::kSize / 2 - 2), 1.0);  // the rest of the first write
+    EXPECT_EQ(pass.Commit(ReceiveFifo::kSize / 2), 1.0);  // the whole first write
   }
   EXPECT_EQ(TakeOneStamp(fifo), 2.0);
   fifo.Reset();
@@ -94,20 +101,72 @@ TEST(ReceiveFifo, StampsSurviveAnOverflowAndManyMoreReadsThanRuns) {
   EXPECT_EQ(pass.Commit(pass.Claimed()), 100.0 + reads - 1);
 }
 
-TEST(ReceiveFifo, ClaimedBytesAreNeverOverwritten) {
+TEST(ReceiveFifo, AppendDuringATakePassFillsOnlyTheRoomLeft) {
   ReceiveFifo fifo;
   std::vector<uint8_t> bytes(ReceiveFifo::kSize - 1, 0x33);
   fifo.WriteRingBuf(bytes.data(), 10, 1.0);
   ReceiveFifo::TakePass pass(fifo, 10);
-  fifo.WriteRingBuf(bytes.data(), bytes.size(), 2.0);  // only the room left is written
+  EXPECT_EQ(fifo.WriteRingBuf(bytes.data(), bytes.size(), 2.0), bytes.size() - 10);
   EXPECT_EQ(fifo.LostBytes(), 10u);
   EXPECT_EQ(pass.At(0), 0x33);
   EXPECT_EQ(pass.Commit(10), 1.0);
   EXPECT_EQ(fifo.Count(), ReceiveFifo::kSize - 11);
   const uint8_t late = 0x44;
-  fifo.WriteRingBuf(&late, 1, 3.0);  // without a claim the oldest goes again
+  EXPECT_EQ(fifo.WriteRingBuf(&late, 1, 3.0), 1u);  // the room the pass made
   EXPECT_EQ(fifo.LostBytes(), 10u);
   EXPECT_EQ(fifo.Count(), ReceiveFifo::kSize - 10);
+}
+
+// The reader finds the ring full and arms the room signal; the signal comes
+// once, with the take (or reset) that leaves kResumeRoom bytes free, however
+// the pump's takes are split.
+TEST(ReceiveFifo, RoomSignalComesOnceTheTakesHaveFreedEnough) {
+  constexpr uint32_t kResume = ReceiveFifo::kResumeRoom;
+  ReceiveFifo fifo;
+  int signals = 0;
+  fifo.SetRoomSignal([&] { ++signals; });
+  std::vector<uint8_t> fill(ReceiveFifo::kSize - 1, 0x5A);
+  fifo.WriteRingBuf(fill.data(), fill.size(), 1.0);
+
+  // Takes of first and then second bytes; the signal is expected with the
+  // take named by signalAt (0 none, 1 the first, 2 the second).
+  struct Split {
+    uint32_t first, second;
+    int signalAt;
+  };
+  std::vector<Split> splits = {{0, kResume, 2}, {kResume, 0, 1}, {kResume + 1, 5, 1},
+                               {kResume - 1, 0, 0}, {1, kResume - 2, 0}};
+  // Every split near both ends, a sample in between.
+  for (uint32_t at = 1; at < 64; ++at) splits.push_back({at, kResume - at, 2});
+  for (uint32_t at = 64; at < kResume - 64; at += 997) splits.push_back({at, kResume - at, 2});
+  for (uint32_t at = kResume - 64; at < kResume; ++at) splits.push_back({at, kResume - at, 2});
+  for (const Split& split : splits) {
+    SCOPED_TRACE(std::to_string(split.first) + "+" + std::to_string(split.second));
+    ASSERT_EQ(fifo.RoomOrArmSignal(), 0u);  // full: armed
+    Take(fifo, split.first);
+    EXPECT_EQ(signals, split.signalAt == 1 ? 1 : 0);
+    Take(fifo, split.second);
+    EXPECT_EQ(signals, split.signalAt == 0 ? 0 : 1);
+    // Refill; a ring that never got full again keeps the signal armed.
+    fifo.WriteRingBuf(fill.data(), split.first + split.second, 1.0);
+    if (split.signalAt == 0) {
+      Take(fifo, kResume);
+      EXPECT_EQ(signals, 1);
+      fifo.WriteRingBuf(fill.data(), kResume, 1.0);
+    }
+    signals = 0;
+  }
+
+  // Not armed: takes and resets call nobody. Armed: a reset calls once.
+  Take(fifo, kResume);
+  fifo.Reset();
+  EXPECT_EQ(signals, 0);
+  fifo.WriteRingBuf(fill.data(), fill.size(), 1.0);
+  ASSERT_EQ(fifo.RoomOrArmSignal(), 0u);
+  fifo.Reset();
+  EXPECT_EQ(signals, 1);
+  EXPECT_EQ(fifo.RoomOrArmSignal(), ReceiveFifo::kSize - 1);
+  EXPECT_EQ(fifo.LostBytes(), 2 * fill.size() - kResume);
 }
 
 TEST(ReceiveFifo, ResetCountsTheContentAsLost) {

@@ -484,6 +484,11 @@ TEST(ReceivePump, TakesTheReadReportIntoCountersAndClocks) {
   EXPECT_EQ(bench.counters.Received, 3u);
   EXPECT_EQ(bench.pump.LastReadTime(), WeekMillis(readAt));
 
+  // Bytes the driver dropped reach the status line's counter.
+  bench.report.lostBytes = 4;
+  bench.Tick();
+  EXPECT_EQ(bench.counters.DriverLost, 4u);
+
   // With the port closed the last data time follows the clock.
   bench.Tick(false);
   EXPECT_EQ(bench.pump.LastDataTime(), WeekMillis(bench.clock.Now()) - 1);
