@@ -364,18 +364,15 @@ int RunCli(const CliOptions& options) {
   // is in. A failure that ended the run keeps its own status.
   const uint64_t lost = terminal.fifo().LostBytes();
   if (lost > 0) {
-    std::fprintf(stderr, "lorvex-cli: lost %llu bytes
-", static_cast<unsigned long long>(lost));
+    std::fprintf(stderr, "lorvex-cli: lost %llu bytes\n", static_cast<unsigned long long>(lost));
     if (status == kExitNormal) status = kExitDataLost;
   }
   if (status == kExitNormal && sender.NotSent() > 0) {
-    std::fprintf(stderr, "lorvex-cli: %d command(s) not sent
-", sender.NotSent());
+    std::fprintf(stderr, "lorvex-cli: %d command(s) not sent\n", sender.NotSent());
     status = kExitNotSent;
   }
   if (status == kExitLogFailed) {
-    std::fprintf(stderr, "lorvex-cli: a log file could not be written completely
-");
+    std::fprintf(stderr, "lorvex-cli: a log file could not be written completely\n");
   }
   return status;
 }

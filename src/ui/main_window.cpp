@@ -118,7 +118,8 @@ QFrame* TForm1::BuildTopPanel() {
   optConnButton_ = MakeButton(panel, "BtOptConn", "Port");
   statusLine_ = MakeLabel(panel, "StaticText3", "TX: 0, RX: 0",
                           "T : Bytes sent, R : received, O : displayed in the log or file, "
-                          "OF: overflow(max owerflow) buf % ");
+                          "OF: overflow(max owerflow) buf % "
+                          "\nLost: bytes the port's driver dropped (shown once it reports any)");
   statusLine_->setMinimumWidth(320);
   statusLine_->setFrameShape(QFrame::Panel);
   statusLine_->setFrameShadow(QFrame::Sunken);

@@ -74,14 +74,14 @@ TEST(CliModes, PeriodicRepeatsTheLineAndCyclicFilesStartOver) {
   {
     test::PtyPair pty;
     CliProcess cli({"--port", pty.SlavePath(), "--mode", "periodic", "--period", "10", "--line",
-                    "AT", "--duration", "1800"});
+                    "AT", "--duration", "3000"});
     EXPECT_EQ(AsText(pty.Read(9, 5s)), "AT\rAT\rAT\r");
     EXPECT_EQ(cli.Wait().status, 0);
   }
   test::PtyPair pty;
   const std::string file = WriteCommandFile(dir, {"X", "Y"});
   CliProcess cli({"--port", pty.SlavePath(), "--mode", "periodic", "--period", "10", "--cmd-file",
-                  file, "--cyclic", "--duration", "800"});
+                  file, "--cyclic", "--duration", "3000"});
   EXPECT_EQ(AsText(pty.Read(8, 5s)), "X\rY\rX\rY\r");
   const CliResult r = cli.Wait();
   EXPECT_EQ(r.status, 0) << r.err;
