@@ -64,8 +64,8 @@ TEST(SetApply, SeparationOfASet) {
 TEST(SetApply, DisplayOfASet) {
   TerminalSet set;
   set.readMode = 2;
-  set.portPrefix = true;
-  set.directionPrefix = true;
+  set.prefix.port = true;
+  set.prefix.direction = true;
   GlobalSettings g;
   g.addDate = true;
   DisplaySettings d = DisplayFromSet(set, g);
@@ -80,7 +80,7 @@ TEST(SetApply, DisplayOfASet) {
   d.addDate = false;
   SetFromDisplay(d, set, g);
   EXPECT_EQ(set.readMode, 3);
-  EXPECT_TRUE(set.timePrefix);
+  EXPECT_TRUE(set.prefix.time);
   EXPECT_FALSE(g.addDate);
 }
 
