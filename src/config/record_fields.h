@@ -228,8 +228,8 @@ constexpr FieldRow<Member, Kind, detail::NoDefault> Field(At at, Member member, 
   return {at, member, kind, {}};
 }
 template <class Member, class Kind>
-constexpr FieldRow<Member, Kind, DefaultOf<Member>> Field(At at, Member member, Kind kind,
-                                                            std::type_identity_t<DefaultOf<Member>> def) {
+constexpr FieldRow<Member, Kind, DefaultOf<Member>> Field(
+    At at, Member member, Kind kind, std::type_identity_t<DefaultOf<Member>> def) {
   return {at, member, kind, def};
 }
 
@@ -286,7 +286,8 @@ void PutField(const Kind& kind, Bytes r, std::size_t at, std::size_t step, const
     PutValue(kind, r, at, v, refused);
   } else {
     static_assert(IsArray<Value>::value, "the kind does not store this member");
-    for (std::size_t k = 0; k < v.size(); ++k) PutField(kind, r, at + k * step, step, v[k], refused);
+    for (std::size_t k = 0; k < v.size(); ++k)
+      PutField(kind, r, at + k * step, step, v[k], refused);
   }
 }
 
@@ -322,7 +323,8 @@ void SetDefaults(const std::tuple<Rows...>& table, Owner& value);
 namespace detail {
 
 template <class Owner, class M, class K, class D>
-void WriteRow(const FieldRow<M, K, D>& row, const Owner& o, Bytes r, Index index, Refused* refused) {
+void WriteRow(const FieldRow<M, K, D>& row, const Owner& o, Bytes r, Index index,
+              Refused* refused) {
   PutField(row.kind, r, index.Of(row.at), row.step, Access(o, row.member), refused);
 }
 template <class Owner, class M, class T>
@@ -407,8 +409,9 @@ uint32_t PackBits(const std::tuple<Rows...>& bits, const Owner& value) {
 // Every switch of the table takes its bit of the word.
 template <class Owner, class... Rows>
 void UnpackBits(const std::tuple<Rows...>& bits, uint32_t word, Owner& value) {
-  std::apply([&](const auto&... row) { ((Access(value, row.member) = (word & row.bit) != 0), ...); },
-             bits);
+  std::apply(
+      [&](const auto&... row) { ((Access(value, row.member) = (word & row.bit) != 0), ...); },
+      bits);
 }
 
 // --- Copies between two shapes of the same settings --------------------------------

@@ -93,7 +93,7 @@ void SettingsSession::LoadCurrentSet() {
   rules.settings().global.filterMode = FilterModeFromConfig(config_.Global());
   rules.ApplySet(set.logRules, CurrentSet());
   MainPortSettings port = terminal_.connection().Settings();
-  port.resetFifoOnClose = MainPortFromConfig(config_.Global(), set).resetFifoOnClose;
+  port.resetFifoOnClose = set.resetFifoOnClose;
   terminal_.connection().LoadSettings(port);
   // The command panel's texts the sending modes send; the set's command line
   // replaces the line only in the modes that do not send by themselves.

@@ -156,6 +156,22 @@ TEST(SetApply, LogWindowSettings) {
   EXPECT_EQ(g.commandFontColour, s.sentColour);
 }
 
+TEST(SetApply, FilterModeOfTheGlobalSettings) {
+  struct Case {
+    int32_t stored;
+    bool legacyCapture;
+    int32_t mode;
+  };
+  const Case cases[] = {{1, false, 1}, {2, true, 2}, {3, true, 3}, {4, false, 4},
+                        {0, true, 1},  {0, false, 3}, {5, true, 3}, {-1, true, 3}};
+  for (const Case& c : cases) {
+    GlobalSettings g;
+    g.filterMode = c.stored;
+    g.legacyFilterCapture = c.legacyCapture;
+    EXPECT_EQ(FilterModeFromConfig(g), c.mode) << c.stored << " " << c.legacyCapture;
+  }
+}
+
 TEST(SettingsDirectories, LongPathsAreRefused) {
   GlobalSettings g;
   g.commandDir = "/old/";
