@@ -5,10 +5,16 @@
 #include <cstdint>
 #include <span>
 
-#include "config/binary_record.h"
+#include "config/record_fields.h"
 #include "config/safe_file.h"
 
 namespace lorvex {
+namespace {
+
+// A record holds one field: the entry, string[255].
+constexpr record::Text kEntryField{kHistoryEntryCapacity};
+
+}  // namespace
 
 Error ReadCommandHistoryFile(const std::string& path, std::vector<std::string>& entries) {
   entries.assign(kHistoryEntries, std::string());
@@ -19,7 +25,7 @@ Error ReadCommandHistoryFile(const std::string& path, std::vector<std::string>& 
     bool complete = false;
     if (Error e = reader.ReadRecord(rec, complete)) return e;
     if (!complete) break;
-    entry = record::GetString(rec, 0, kHistoryEntryCapacity);
+    kEntryField.Get(rec, 0, entry);
   }
   return Error::None();
 }
@@ -28,8 +34,7 @@ Error WriteCommandHistoryFile(const std::string& path, const std::vector<std::st
   std::vector<uint8_t> bytes(kHistoryEntries * kHistoryRecordSize, 0);
   const std::size_t count = std::min(entries.size(), kHistoryEntries);
   for (std::size_t i = 0; i < count; ++i) {
-    record::PutString(std::span<uint8_t>(bytes).subspan(i * kHistoryRecordSize, kHistoryRecordSize),
-                      0, kHistoryEntryCapacity, entries[i]);
+    kEntryField.Put(bytes, i * kHistoryRecordSize, entries[i]);
   }
   return WriteFileWhole(path, bytes);
 }

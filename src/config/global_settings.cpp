@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "config/binary_record.h"
+#include "config/legacy_settings.h"
+#include "config/record_fields.h"
 #include "core/code_page.h"
 #include "core/main_port_connection.h"
 
@@ -12,149 +13,118 @@ namespace {
 using namespace record;
 using G = GlobalSettings;
 
-struct StringField {
-  std::size_t offset;
-  std::size_t capacity;
-  std::string G::*field;
-};
-
 static_assert(G::kFullPortNameCapacity == MainPortConnection::kMaxPortNameLength);
 
-// Texts in the code page, cut to their capacity when longer.
-constexpr StringField kStringFields[] = {
-    {20, G::kFilterTextCapacity, &G::legacyFilterText},
-    {289, G::kCommandLineCapacity, &G::legacyCommandLine},
-    {798, G::kBaudTextCapacity, &G::baudText},
-    {2076, G::kPathCapacity, &G::legacyAlertSubstring},
-    {2327, G::kPathCapacity, &G::legacyAutoCleanHex},
-    {2578, G::kPathCapacity, &G::legacyAutoCleanAscii},
+// The port name, whole or not at all, in two fields: the short field at the
+// row's offset (string[10], read by older versions) and the full one in the
+// reserved area. Reads the whole name when it was stored and the short field
+// does not contradict it (a program that kept the reserved bytes but changed
+// the port); older records in the code page are converted.
+struct PortName {
+  std::string_view name = "port name";
+  bool Put(Bytes r, std::size_t at, const std::string& v) const {
+    PutWholeString(r, at, G::kPortNameCapacity, v);
+    return PutWholeString(r, G::kFullPortNameOffset, G::kFullPortNameCapacity, v);
+  }
+  void Get(ConstBytes r, std::size_t at, std::string& v) const {
+    const std::string shortName = GetString(r, at, G::kPortNameCapacity);
+    const std::string fullName = GetString(r, G::kFullPortNameOffset, G::kFullPortNameCapacity);
+    const bool full = !fullName.empty() && (shortName.empty() || shortName == fullName);
+    v = PathFromStoredField(full ? fullName : shortName);
+  }
 };
 
-struct PathField {
-  std::size_t offset;
-  std::string G::*field;
-  const char* name;  // for the report of a path too long to be stored
+// A folder or file path: stored whole or not at all, read back as the file
+// system's bytes (older records in the code page are converted).
+struct StoredPath {
+  std::string_view name;  // reported when a path is too long to be stored
+  bool Put(Bytes r, std::size_t at, const std::string& v) const {
+    return PutWholeString(r, at, G::kPathCapacity, v);
+  }
+  void Get(ConstBytes r, std::size_t at, std::string& v) const {
+    v = PathFromStoredField(GetString(r, at, G::kPathCapacity));
+  }
 };
 
-constexpr PathField kPathFields[] = {
-    {1072, &G::logDir, "Log files dir"},
-    {1323, &G::commandDir, "Command files dir"},
-    {1574, &G::dataDir, "Data files dir"},
-    {2829, &G::eventLogPath, "events file path"},
-};
-
-// The whole name when it was stored and the short field does not contradict
-// it (a program that kept the reserved bytes but changed the port).
-std::string PortNameFromRecord(std::span<const uint8_t> rec) {
-  const std::string shortName = GetString(rec, 0, G::kPortNameCapacity);
-  const std::string fullName = GetString(rec, G::kFullPortNameOffset, G::kFullPortNameCapacity);
-  if (!fullName.empty() && (shortName.empty() || shortName == fullName)) return fullName;
-  return shortName;
-}
-
-struct ByteField {
-  std::size_t offset;
-  uint8_t G::*field;
-};
-
-constexpr ByteField kByteFields[] = {
-    {11, &G::baudIndex},
-    {12, &G::dataBitsIndex},
-    {13, &G::stopBitsIndex},
-    {282, &G::sendingMode},
-};
-
-struct FlagField {
-  std::size_t offset;
-  bool G::*field;
-};
-
-constexpr FlagField kFlagFields[] = {
-    {14, &G::autoConnect},         {280, &G::legacyTimePrefix},   {288, &G::sendOnConnect},
-    {791, &G::macroViewName},      {796, &G::legacyCountPrefix},  {797, &G::legacyFilterCapture},
-    {5212, &G::logFontBold},       {5213, &G::activityColouring}, {5214, &G::addDate},
-    {5215, &G::hideNonPrinting},   {5216, &G::windowMaximized},
-};
-
-struct IntField {
-  std::size_t offset;
-  int32_t G::*field;
-};
-
-constexpr IntField kIntFields[] = {
-    {16, &G::legacyPauseMs},
-    {284, &G::periodMs},
-    {792, &G::currentSet},
-    {1056, &G::statisticsPanelShown},
-    {1060, &G::sentListShowMode},
-    {1064, &G::activityHoldSeconds},
-    {1068, &G::monitorMode},
-    {5088, &G::filterMode},
-    {5092, &G::emulatorWorkMode},
-    {5096, &G::emulatorUseList},
-    {5100, &G::emulatorListNumber},
-    {5104, &G::legacyFilterIsAlert},
-    {5120, &G::legacyClearBeforeSend},
-    {5124, &G::legacyAutoCleanLimit},
-    {5128, &G::legacyPacketLength},
-    {5132, &G::legacySeparatorByte1},
-    {5136, &G::parityIndex},
-    {5140, &G::legacyNoDataMs},
-    {5144, &G::legacyByteCountThreshold},
-    {5148, &G::legacySeparatorByte2},
-    {5180, &G::handshakeIndex},
-    {5208, &G::windowPosition},
-    {5220, &G::logFontSize},
-};
-
-struct WordField {
-  std::size_t offset;
-  uint32_t G::*field;
-};
-
-constexpr WordField kWordFields[] = {
-    {272, &G::commandBackgroundColour},
-    {276, &G::commandFontColour},
-    {5112, &G::secondLogFlags},
-    {5116, &G::displayFlags},
-    {5156, &G::sentColour},
-    {5160, &G::receivedColour},
-    {5164, &G::idleColour},
-    {5168, &G::windowColour},
-};
+// The legacy copies of a set's values have no defaults here: a fresh record
+// carries those of a default set (SeedLegacyCopies).
+constexpr auto kGlobalFields = Table(
+    Field(0, &G::portName, PortName{}),
+    Field(11, &G::baudIndex, U8{}),
+    Field(12, &G::dataBitsIndex, U8{}, 3),
+    Field(13, &G::stopBitsIndex, U8{}),
+    Field(14, &G::autoConnect, Flag{}),
+    Field(16, &G::legacyPauseMs, I32{}),
+    Field(20, &G::legacyFilterText, Text{G::kFilterTextCapacity}),
+    Field(272, &G::commandBackgroundColour, U32{}, kWindowColour),
+    Field(276, &G::commandFontColour, U32{}, kWindowTextColour),
+    Field(280, &G::legacyTimePrefix, Flag{}),
+    Field(282, &G::sendingMode, U8{}, 1),
+    Field(284, &G::periodMs, I32{}, 1000),
+    Field(288, &G::sendOnConnect, Flag{}),
+    Field(289, &G::legacyCommandLine, Text{G::kCommandLineCapacity}),
+    Field(791, &G::macroViewName, Flag{}),
+    Field(792, &G::currentSet, I32{}, 1),
+    Field(796, &G::legacyCountPrefix, Flag{}),
+    Field(797, &G::legacyFilterCapture, Flag{}),
+    Field(798, &G::baudText, Text{G::kBaudTextCapacity}),
+    Field(1056, &G::statisticsPanelShown, I32{}),
+    Field(1060, &G::sentListShowMode, I32{}),
+    Field(1064, &G::activityHoldSeconds, I32{}, 2),
+    Field(1068, &G::monitorMode, I32{}),
+    Field(1072, &G::logDir, StoredPath{"Log files dir"}),
+    Field(1323, &G::commandDir, StoredPath{"Command files dir"}),
+    Field(1574, &G::dataDir, StoredPath{"Data files dir"}),
+    Field(2076, &G::legacyAlertSubstring, Text{G::kPathCapacity}),
+    Field(2327, &G::legacyAutoCleanHex, Text{G::kPathCapacity}),
+    Field(2578, &G::legacyAutoCleanAscii, Text{G::kPathCapacity}),
+    Field(2829, &G::eventLogPath, StoredPath{"events file path"}),
+    Field(5088, &G::filterMode, I32{}, 3),
+    Field(5092, &G::emulatorWorkMode, I32{}),
+    Field(5096, &G::emulatorUseList, I32{}),
+    Field(5100, &G::emulatorListNumber, I32{}, 1),
+    Field(5104, &G::legacyFilterIsAlert, I32{}),
+    Field(5112, &G::secondLogFlags, U32{}),
+    Field(5116, &G::displayFlags, U32{}),
+    Field(5120, &G::legacyClearBeforeSend, I32{}),
+    Field(5124, &G::legacyAutoCleanLimit, I32{}),
+    Field(5128, &G::legacyPacketLength, I32{}),
+    Field(5132, &G::legacySeparatorByte1, I32{}),
+    Field(5136, &G::parityIndex, I32{}),
+    Field(5140, &G::legacyNoDataMs, I32{}),
+    Field(5144, &G::legacyByteCountThreshold, I32{}),
+    Field(5148, &G::legacySeparatorByte2, I32{}),
+    Field(5156, &G::sentColour, U32{}, 0x0000FF),      // red
+    Field(5160, &G::receivedColour, U32{}, 0xFF0000),  // blue
+    Field(5164, &G::idleColour, U32{}, 0x00FFFF),      // yellow
+    Field(5168, &G::windowColour, U32{}),
+    Field(5180, &G::handshakeIndex, I32{}),
+    Field(5208, &G::windowPosition, I32{}),
+    Field(5212, &G::logFontBold, Flag{}),
+    Field(5213, &G::activityColouring, Flag{}),
+    Field(5214, &G::addDate, Flag{}),
+    Field(5215, &G::hideNonPrinting, Flag{}),
+    Field(5216, &G::windowMaximized, Flag{}),
+    Field(5220, &G::logFontSize, I32{}, 8));
 
 }  // namespace
+
+GlobalSettings::GlobalSettings() {
+  SetDefaults(kGlobalFields, *this);
+  SeedLegacyCopies(*this);
+}
 
 std::vector<std::string> WriteGlobalSettingsRecord(
     const GlobalSettings& g, std::span<uint8_t, GlobalSettings::kRecordSize> rec) {
   std::fill(rec.begin(), rec.end(), uint8_t{0});  // reserved bytes stay zero
-  std::vector<std::string> notStored;
-  PutWholeString(rec, 0, G::kPortNameCapacity, g.portName);
-  if (!PutWholeString(rec, G::kFullPortNameOffset, G::kFullPortNameCapacity, g.portName)) {
-    notStored.emplace_back("port name");
-  }
-  for (const PathField& f : kPathFields) {
-    if (!PutWholeString(rec, f.offset, G::kPathCapacity, g.*f.field)) notStored.emplace_back(f.name);
-  }
-  for (const StringField& f : kStringFields) PutString(rec, f.offset, f.capacity, g.*f.field);
-  for (const ByteField& f : kByteFields) PutU8(rec, f.offset, g.*f.field);
-  for (const FlagField& f : kFlagFields) PutFlag(rec, f.offset, g.*f.field);
-  for (const IntField& f : kIntFields) PutI32(rec, f.offset, g.*f.field);
-  for (const WordField& f : kWordFields) PutU32(rec, f.offset, g.*f.field);
-  return notStored;
+  Refused refused;
+  Write(kGlobalFields, g, rec, {}, &refused);
+  return {refused.begin(), refused.end()};
 }
 
 GlobalSettings ReadGlobalSettingsRecord(std::span<const uint8_t, GlobalSettings::kRecordSize> rec) {
   GlobalSettings g;
-  g.portName = PathFromStoredField(PortNameFromRecord(rec));
-  for (const PathField& f : kPathFields) {
-    g.*f.field = PathFromStoredField(GetString(rec, f.offset, G::kPathCapacity));
-  }
-  for (const StringField& f : kStringFields) g.*f.field = GetString(rec, f.offset, f.capacity);
-  for (const ByteField& f : kByteFields) g.*f.field = GetU8(rec, f.offset);
-  for (const FlagField& f : kFlagFields) g.*f.field = GetFlag(rec, f.offset);
-  for (const IntField& f : kIntFields) g.*f.field = GetI32(rec, f.offset);
-  for (const WordField& f : kWordFields) g.*f.field = GetU32(rec, f.offset);
+  Read(kGlobalFields, rec, g);
   return g;
 }
 

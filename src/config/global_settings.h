@@ -3,10 +3,11 @@
 // plain value with one named field per field of the layout; texts are byte
 // strings in the 8-bit code page. Fields marked legacy repeat values that now
 // live in the terminal settings sets: they are still written at exit and seed
-// all sets when "ListConfig" has to be created (see legacy_settings.h). The
-// initial values are those in force when "CnfgLVX" is missing; its legacy
-// numbers equal the defaults of a terminal settings set, so a first start
-// gives 100 default sets.
+// all sets when "ListConfig" has to be created (see legacy_settings.h).
+// Offsets and initial values are given once, by the field table in
+// global_settings.cpp (a member without one there starts at zero, off or
+// empty); the legacy copies start with the values of a default terminal
+// settings set, so a first start gives 100 default sets.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,63 +37,66 @@ struct GlobalSettings {
   // bytes and stored whole or not at all, never cut.
   static constexpr std::size_t kPathCapacity = 250;
 
-  std::string portName;           // ComPort text, whole (a device path's bytes)
-  uint8_t baudIndex = 0;          // BaudRate item index
-  uint8_t dataBitsIndex = 3;      // ComBits item index ("8")
-  uint8_t stopBitsIndex = 0;      // ComStopBits item index
-  bool autoConnect = false;       // AutoConnect
-  int32_t legacyPauseMs = 100;
-  std::string legacyFilterText;   // FiltrLog
-  uint32_t commandBackgroundColour = kWindowColour;  // command line, suffix, lists, logs
-  uint32_t commandFontColour = kWindowTextColour;    // command line, suffix, lists
-  bool legacyTimePrefix = false;  // "TIME+ "
-  uint8_t sendingMode = 1;        // 1 Manual, 2 When choosing, 3 After answering, 4 Periodic, 5 Byte by byte
-  int32_t periodMs = 1000;        // PeriodTX
-  bool sendOnConnect = false;     // SendAsReconn
+  GlobalSettings();  // the values in force when "CnfgLVX" is missing
+
+  std::string portName;                // ComPort text, whole (a device path's bytes)
+  uint8_t baudIndex{};                 // BaudRate item index
+  uint8_t dataBitsIndex{};             // ComBits item index
+  uint8_t stopBitsIndex{};             // ComStopBits item index
+  bool autoConnect{};                  // AutoConnect
+  int32_t legacyPauseMs{};
+  std::string legacyFilterText;        // FiltrLog
+  uint32_t commandBackgroundColour{};  // command line, suffix, lists, logs
+  uint32_t commandFontColour{};        // command line, suffix, lists
+  bool legacyTimePrefix{};             // "TIME+ "
+  // 1 Manual, 2 When choosing, 3 After answering, 4 Periodic, 5 Byte by byte
+  uint8_t sendingMode{};
+  int32_t periodMs{};                  // PeriodTX
+  bool sendOnConnect{};                // SendAsReconn
   std::string legacyCommandLine;
-  bool macroViewName = false;     // RBName ("Command" view when off)
-  int32_t currentSet = 1;         // 1..100
-  bool legacyCountPrefix = false;  // "CNT+ "
-  bool legacyFilterCapture = false;  // log filter "Capture"
-  std::string baudText;           // BaudRate text, also values not in the list
-  int32_t statisticsPanelShown = 0;  // 1 statistics panel, 0 help panel
-  int32_t sentListShowMode = 0;   // "Show send mode" of "List of sent commands "
-  int32_t activityHoldSeconds = 2;  // 1..60; other values mean 2
-  int32_t monitorMode = 0;        // 1 monitor mode, 0 dialog mode
-  std::string logDir;             // "Log files dir:"
-  std::string commandDir;         // "Command files dir:"
-  std::string dataDir;            // "Data files dir:"
+  bool macroViewName{};                // RBName ("Command" view when off)
+  int32_t currentSet{};                // 1..100
+  bool legacyCountPrefix{};            // "CNT+ "
+  bool legacyFilterCapture{};          // log filter "Capture"
+  std::string baudText;                // BaudRate text, also values not in the list
+  int32_t statisticsPanelShown{};      // 1 statistics panel, 0 help panel
+  int32_t sentListShowMode{};          // "Show send mode" of "List of sent commands "
+  int32_t activityHoldSeconds{};       // 1..60; other values mean 2
+  int32_t monitorMode{};               // 1 monitor mode, 0 dialog mode
+  std::string logDir;                  // "Log files dir:"
+  std::string commandDir;              // "Command files dir:"
+  std::string dataDir;                 // "Data files dir:"
   std::string legacyAlertSubstring;
   std::string legacyAutoCleanHex;
   std::string legacyAutoCleanAscii;
-  std::string eventLogPath;       // full path of "Events.txt"
-  int32_t filterMode = 3;         // cbbFilterLOg item + 1; 0 = none stored; 3 "No filter"
-  int32_t emulatorWorkMode = 0;   // 1 "Auto", 0 "Manual"
-  int32_t emulatorUseList = 0;    // 1 "Only this one ", 0 "All"
-  int32_t emulatorListNumber = 1;  // 1..20; other values mean 1
-  int32_t legacyFilterIsAlert = 0;  // bit 0: the filter text was also the alert substring
-  uint32_t secondLogFlags = 0;    // see legacy_settings.h; 0 = none stored
-  uint32_t displayFlags = 0;      // see legacy_settings.h; 0 = none stored
-  int32_t legacyClearBeforeSend = 0;  // bit 0
-  int32_t legacyAutoCleanLimit = 100000;  // 0 or less means 1500000
-  int32_t legacyPacketLength = 10;
-  int32_t legacySeparatorByte1 = 13;
-  int32_t parityIndex = 0;        // ParityBox 0..4; other values mean 0
-  int32_t legacyNoDataMs = 10000;
-  int32_t legacyByteCountThreshold = 100;
-  int32_t legacySeparatorByte2 = 0;
-  uint32_t sentColour = 0x0000FF;      // transmitted lines (red)
-  uint32_t receivedColour = 0xFF0000;  // received lines (blue)
-  uint32_t idleColour = 0x00FFFF;      // idle colour of the log (yellow)
-  uint32_t windowColour = 0;           // main window; 0 = button face
-  int32_t handshakeIndex = 0;          // cbbHandsHaking
-  int32_t windowPosition = 0;          // left bits 31-16, top bits 15-0; 0 = none saved
-  bool logFontBold = false;
-  bool activityColouring = false;
-  bool addDate = false;                // chkAddDate
-  bool hideNonPrinting = false;        // chkOutNonPrintASCII
-  bool windowMaximized = false;        // only with a saved position
-  int32_t logFontSize = 8;
+  std::string eventLogPath;            // full path of "Events.txt"
+  int32_t filterMode{};                // cbbFilterLOg item + 1; 0 = none stored; 3 "No filter"
+  int32_t emulatorWorkMode{};          // 1 "Auto", 0 "Manual"
+  int32_t emulatorUseList{};           // 1 "Only this one ", 0 "All"
+  int32_t emulatorListNumber{};        // 1..20; other values mean 1
+  int32_t legacyFilterIsAlert{};       // bit 0: the filter text was also the alert substring
+  uint32_t secondLogFlags{};           // see legacy_settings.h; 0 = none stored
+  uint32_t displayFlags{};             // see legacy_settings.h; 0 = none stored
+  int32_t legacyClearBeforeSend{};     // bit 0
+  int32_t legacyAutoCleanLimit{};      // 0 or less means 1500000
+  int32_t legacyPacketLength{};
+  int32_t legacySeparatorByte1{};
+  int32_t parityIndex{};               // ParityBox 0..4; other values mean 0
+  int32_t legacyNoDataMs{};
+  int32_t legacyByteCountThreshold{};
+  int32_t legacySeparatorByte2{};
+  uint32_t sentColour{};               // transmitted lines
+  uint32_t receivedColour{};           // received lines
+  uint32_t idleColour{};               // idle colour of the log
+  uint32_t windowColour{};             // main window; 0 = button face
+  int32_t handshakeIndex{};            // cbbHandsHaking
+  int32_t windowPosition{};            // left bits 31-16, top bits 15-0; 0 = none saved
+  bool logFontBold{};
+  bool activityColouring{};
+  bool addDate{};                      // chkAddDate
+  bool hideNonPrinting{};              // chkOutNonPrintASCII
+  bool windowMaximized{};              // only with a saved position
+  int32_t logFontSize{};
 
   bool operator==(const GlobalSettings&) const = default;
 };

@@ -1,36 +1,75 @@
 #include "config/legacy_settings.h"
 
+#include "config/record_fields.h"
+
 namespace lorvex {
 namespace {
 
+using namespace record;
+using G = GlobalSettings;
+using S = TerminalSet;
+using R = LogRuleSetSettings;
+
 constexpr uint8_t kSendModeHex = 1;
+constexpr int32_t kPauseWhenNoneStored = 100;
+
+// The values the global record keeps in a field of the same type as the set's.
+constexpr auto kLegacyLinks = Table(
+    Link(&G::legacyPauseMs, &S::pauseMs),
+    Link(&G::legacyFilterText, In(&S::logRules, &R::filterText)),
+    Link(&G::legacyTimePrefix, In(&S::prefix, &PrefixSwitches::time)),
+    Link(&G::legacyCommandLine, &S::commandLine),
+    Link(&G::legacyCountPrefix, In(&S::prefix, &PrefixSwitches::count)),
+    Link(&G::legacyAlertSubstring, In(&S::logRules, &R::alertSubstring)),
+    Link(&G::legacyAutoCleanHex, In(&S::logRules, &R::autoCleanHex)),
+    Link(&G::legacyAutoCleanAscii, In(&S::logRules, &R::autoCleanAscii)),
+    Link(&G::legacyAutoCleanLimit, In(&S::logRules, &R::autoCleanLimit)),
+    Link(&G::legacyPacketLength, &S::packetLength),
+    Link(&G::legacySeparatorByte1, &S::separatorByte1),
+    Link(&G::legacyNoDataMs, In(&S::logRules, &R::noDataAlertMs)),
+    Link(&G::legacyByteCountThreshold, In(&S::logRules, &R::byteCountAlertThreshold)));
+
+constexpr auto kSecondLogBits = Table(
+    Bit(second_log_bits::kAscii, &S::secondLogAscii),
+    Bit(second_log_bits::kHex, &S::secondLogHex),
+    Bit(second_log_bits::kTx, &S::secondLogTx),
+    Bit(second_log_bits::kRx, &S::secondLogRx),
+    Bit(second_log_bits::kIgnoreFilter, &S::secondLogIgnoreFilter),
+    Bit(second_log_bits::kShowMode, &S::secondLogShowMode),
+    Bit(second_log_bits::kDec, &S::secondLogDec),
+    Bit(second_log_bits::kCustom, &S::secondLogCustom));
+
+// The switches of the display word that belong to a set.
+constexpr auto kDisplayBits = Table(
+    Bit(display_bits::kLineEnd0D, &S::lineEnd0D),
+    Bit(display_bits::kLineEnd0A, &S::lineEnd0A),
+    Bit(display_bits::kLineEnd00, &S::lineEnd00),
+    Bit(display_bits::kLineEnd0D0A, &S::lineEnd0D0A),
+    Bit(display_bits::kPause, &S::pauseOn),
+    Bit(display_bits::kByteCount, &S::byteCountOn),
+    Bit(display_bits::kSeparatorByte1, &S::separatorByte1On),
+    Bit(display_bits::kResetFifo, &S::resetFifoOnClose),
+    Bit(display_bits::kNoDataAlert, In(&S::logRules, &R::noDataAlert)),
+    Bit(display_bits::kSubstringAlert, In(&S::logRules, &R::substringAlert)),
+    Bit(display_bits::kByteCountAlert, In(&S::logRules, &R::byteCountAlert)),
+    Bit(display_bits::kMaximizeOnAlert, In(&S::logRules, &R::maximizeOnAlert)),
+    Bit(display_bits::kFileSentAlert, In(&S::logRules, &R::fileSentAlert)),
+    Bit(display_bits::kAutoCleanHex, In(&S::logRules, &R::autoCleanHexOn)),
+    Bit(display_bits::kAutoCleanAscii, In(&S::logRules, &R::autoCleanAsciiOn)),
+    Bit(display_bits::kBeforeByte1, &S::beforeByte1On),
+    Bit(display_bits::kBeforeByte2, &S::beforeByte2On),
+    Bit(display_bits::kSeparatorByte2, &S::separatorByte2On));
 
 bool Has(uint32_t word, uint32_t bit) { return (word & bit) != 0; }
 
-uint32_t Bit(bool on, uint32_t bit) { return on ? bit : 0; }
+uint32_t BitIf(bool on, uint32_t bit) { return on ? bit : 0; }
 
-void MigrateSecondLogFlags(const GlobalSettings& g, bool sendModeHex, TerminalSet& set) {
+// A word of 0 means nothing was stored: "HEX" on when sending ASCII ("ASCII"
+// when sending HEX), "TxD" and "RxD" on, everything else off.
+uint32_t EffectiveSecondLogFlags(uint32_t stored, bool sendModeHex) {
   namespace b = second_log_bits;
-  const uint32_t w = g.secondLogFlags;
-  if (w == 0) {
-    set.secondLogAscii = sendModeHex;
-    set.secondLogHex = !sendModeHex;
-    set.secondLogTx = true;
-    set.secondLogRx = true;
-    set.secondLogIgnoreFilter = false;
-    set.secondLogShowMode = false;
-    set.secondLogDec = false;
-    set.secondLogCustom = false;
-    return;
-  }
-  set.secondLogAscii = Has(w, b::kAscii);
-  set.secondLogHex = Has(w, b::kHex);
-  set.secondLogTx = Has(w, b::kTx);
-  set.secondLogRx = Has(w, b::kRx);
-  set.secondLogIgnoreFilter = Has(w, b::kIgnoreFilter);
-  set.secondLogShowMode = Has(w, b::kShowMode);
-  set.secondLogDec = Has(w, b::kDec);
-  set.secondLogCustom = Has(w, b::kCustom);
+  if (stored != 0) return stored;
+  return (sendModeHex ? b::kAscii : b::kHex) | b::kTx | b::kRx;
 }
 
 // A word of 0 means nothing was stored: the separators "$0D", "$0A", "$00",
@@ -40,53 +79,6 @@ uint32_t EffectiveDisplayFlags(uint32_t stored) {
   if (stored != 0) return stored;
   return b::kLineEnd0D | b::kLineEnd0A | b::kLineEnd00 | b::kLineEnd0D0A | b::kPause |
          b::kMaximizeOnAlert;
-}
-
-void MigrateDisplayFlags(const GlobalSettings& g, TerminalSet& set) {
-  namespace b = display_bits;
-  const uint32_t w = EffectiveDisplayFlags(g.displayFlags);
-  set.lineEnd0D = Has(w, b::kLineEnd0D);
-  set.lineEnd0A = Has(w, b::kLineEnd0A);
-  set.lineEnd00 = Has(w, b::kLineEnd00);
-  set.lineEnd0D0A = Has(w, b::kLineEnd0D0A);
-  set.pauseOn = Has(w, b::kPause);
-  set.byteCountOn = Has(w, b::kByteCount);
-  set.separatorByte1On = Has(w, b::kSeparatorByte1);
-  set.resetFifoOnClose = Has(w, b::kResetFifo);
-  set.noDataAlert = Has(w, b::kNoDataAlert);
-  set.substringAlert = Has(w, b::kSubstringAlert);
-  set.byteCountAlert = Has(w, b::kByteCountAlert);
-  set.maximizeOnAlert = Has(w, b::kMaximizeOnAlert);
-  set.fileSentAlert = Has(w, b::kFileSentAlert);
-  set.autoCleanHexOn = Has(w, b::kAutoCleanHex);
-  set.autoCleanAsciiOn = Has(w, b::kAutoCleanAscii);
-  set.beforeByte1On = Has(w, b::kBeforeByte1);
-  set.beforeByte2On = Has(w, b::kBeforeByte2);
-  set.separatorByte2On = Has(w, b::kSeparatorByte2);
-}
-
-uint32_t EncodeSecondLogFlags(const TerminalSet& set) {
-  namespace b = second_log_bits;
-  return b::kStored | Bit(set.secondLogAscii, b::kAscii) | Bit(set.secondLogHex, b::kHex) |
-         Bit(set.secondLogTx, b::kTx) | Bit(set.secondLogRx, b::kRx) |
-         Bit(set.secondLogIgnoreFilter, b::kIgnoreFilter) |
-         Bit(set.secondLogShowMode, b::kShowMode) | Bit(set.secondLogDec, b::kDec) |
-         Bit(set.secondLogCustom, b::kCustom);
-}
-
-uint32_t EncodeSetDisplayFlags(const TerminalSet& set) {
-  namespace b = display_bits;
-  return b::kStored | Bit(set.lineEnd0D, b::kLineEnd0D) | Bit(set.lineEnd0A, b::kLineEnd0A) |
-         Bit(set.lineEnd00, b::kLineEnd00) | Bit(set.lineEnd0D0A, b::kLineEnd0D0A) |
-         Bit(set.pauseOn, b::kPause) | Bit(set.byteCountOn, b::kByteCount) |
-         Bit(set.separatorByte1On, b::kSeparatorByte1) | Bit(set.resetFifoOnClose, b::kResetFifo) |
-         Bit(set.noDataAlert, b::kNoDataAlert) | Bit(set.substringAlert, b::kSubstringAlert) |
-         Bit(set.byteCountAlert, b::kByteCountAlert) |
-         Bit(set.maximizeOnAlert, b::kMaximizeOnAlert) |
-         Bit(set.fileSentAlert, b::kFileSentAlert) | Bit(set.autoCleanHexOn, b::kAutoCleanHex) |
-         Bit(set.autoCleanAsciiOn, b::kAutoCleanAscii) | Bit(set.beforeByte1On, b::kBeforeByte1) |
-         Bit(set.beforeByte2On, b::kBeforeByte2) |
-         Bit(set.separatorByte2On, b::kSeparatorByte2);
 }
 
 constexpr uint32_t kGlobalOnlyBits =
@@ -104,32 +96,28 @@ bool StoredAutoConnectAtStart(const GlobalSettings& g) {
 
 void StoreGlobalOnlyFlags(GlobalSettings& g, bool eventLogWriteInFile, bool autoConnectAtStart) {
   g.displayFlags = (g.displayFlags & ~kGlobalOnlyBits) | display_bits::kStored |
-                   Bit(eventLogWriteInFile, display_bits::kEventLogWriteInFile) |
-                   Bit(autoConnectAtStart, display_bits::kAutoConnectAtStart);
+                   BitIf(eventLogWriteInFile, display_bits::kEventLogWriteInFile) |
+                   BitIf(autoConnectAtStart, display_bits::kAutoConnectAtStart);
+}
+
+void SeedLegacyCopies(GlobalSettings& g) {
+  const TerminalSet defaults;
+  CopyLinksBack(kLegacyLinks, defaults, g);
+  g.legacySeparatorByte2 = defaults.separatorByte2;
 }
 
 void MigrateGlobalIntoSet(const GlobalSettings& g, bool sendModeHex, TerminalSet& set) {
-  set.commandLine = g.legacyCommandLine;
-  set.filterText = g.legacyFilterText;
-  set.timePrefix = g.legacyTimePrefix;
-  set.countPrefix = g.legacyCountPrefix;
-  MigrateDisplayFlags(g, set);
-  MigrateSecondLogFlags(g, sendModeHex, set);
-  set.autoCleanHex = g.legacyAutoCleanHex;
-  set.autoCleanAscii = g.legacyAutoCleanAscii;
-  set.alertSubstring = g.legacyAlertSubstring;
+  CopyLinks(kLegacyLinks, g, set);
+  UnpackBits(kDisplayBits, EffectiveDisplayFlags(g.displayFlags), set);
+  UnpackBits(kSecondLogBits, EffectiveSecondLogFlags(g.secondLogFlags, sendModeHex), set);
+  LogRuleSetSettings& rules = set.logRules;
   if ((g.legacyFilterIsAlert & 1) != 0) {
-    set.substringAlert = true;
-    set.alertSubstring = g.legacyFilterText;
+    rules.substringAlert = true;
+    rules.alertSubstring = g.legacyFilterText;
   }
-  set.clearBeforeSend = (g.legacyClearBeforeSend & 1) != 0;
-  set.pauseMs = g.displayFlags == 0 ? 100 : g.legacyPauseMs;
-  set.byteCountAlertThreshold = g.legacyByteCountThreshold;
-  set.packetLength = g.legacyPacketLength;
-  set.separatorByte1 = g.legacySeparatorByte1;
-  set.noDataAlertMs = g.legacyNoDataMs;
-  set.autoCleanLimit =
-      g.legacyAutoCleanLimit <= 0 ? kAutoCleanLimitWhenNoneStored : g.legacyAutoCleanLimit;
+  rules.clearBeforeSend = (g.legacyClearBeforeSend & 1) != 0;
+  if (g.displayFlags == 0) set.pauseMs = kPauseWhenNoneStored;
+  if (rules.autoCleanLimit <= 0) rules.autoCleanLimit = kAutoCleanLimitWhenNoneStored;
 }
 
 void MigrateGlobalIntoSets(const GlobalSettings& g, TerminalSets& sets) {
@@ -138,24 +126,13 @@ void MigrateGlobalIntoSets(const GlobalSettings& g, TerminalSets& sets) {
 }
 
 void StoreLegacyCopies(const TerminalSet& current, GlobalSettings& g) {
-  g.legacyPauseMs = current.pauseMs;
-  g.legacyFilterText = current.filterText;
-  g.legacyTimePrefix = current.timePrefix;
-  g.legacyCommandLine = current.commandLine;
-  g.legacyCountPrefix = current.countPrefix;
-  g.legacyAlertSubstring = current.alertSubstring;
-  g.legacyAutoCleanHex = current.autoCleanHex;
-  g.legacyAutoCleanAscii = current.autoCleanAscii;
+  CopyLinksBack(kLegacyLinks, current, g);
+  g.legacySeparatorByte2 = current.separatorByte2;  // stored, but never migrated into a set
   g.legacyFilterIsAlert = 0;  // the alert substring is stored on its own
-  g.secondLogFlags = EncodeSecondLogFlags(current);
-  g.displayFlags = EncodeSetDisplayFlags(current) | (g.displayFlags & kGlobalOnlyBits);
-  g.legacyClearBeforeSend = current.clearBeforeSend ? 1 : 0;
-  g.legacyAutoCleanLimit = current.autoCleanLimit;
-  g.legacyPacketLength = current.packetLength;
-  g.legacySeparatorByte1 = current.separatorByte1;
-  g.legacyNoDataMs = current.noDataAlertMs;
-  g.legacyByteCountThreshold = current.byteCountAlertThreshold;
-  g.legacySeparatorByte2 = current.separatorByte2;
+  g.legacyClearBeforeSend = current.logRules.clearBeforeSend ? 1 : 0;
+  g.secondLogFlags = second_log_bits::kStored | PackBits(kSecondLogBits, current);
+  g.displayFlags =
+      display_bits::kStored | PackBits(kDisplayBits, current) | (g.displayFlags & kGlobalOnlyBits);
 }
 
 }  // namespace lorvex

@@ -59,6 +59,9 @@ bool StoredEventLogWriteInFile(const GlobalSettings& g);
 bool StoredAutoConnectAtStart(const GlobalSettings& g);
 void StoreGlobalOnlyFlags(GlobalSettings& g, bool eventLogWriteInFile, bool autoConnectAtStart);
 
+// A fresh global record: the legacy copies take the values of a default set.
+void SeedLegacyCopies(GlobalSettings& g);
+
 // Gives a set the values the global record carries for it: command line,
 // filter text, prefixes, separator flags, FIFO reset, alerts, auto-clean with
 // its strings, the alert substring, clear-before-send, the second-log flags,

@@ -2,26 +2,29 @@
 
 #include <vector>
 
-#include "config/binary_record.h"
+#include "config/record_fields.h"
 #include "config/safe_file.h"
 
 namespace lorvex {
 namespace {
 
-constexpr std::size_t kSuffixOffset = 102296;
-constexpr std::size_t kCommandLineOffset = 102398;
-constexpr std::size_t kMarkerOffset = 102500;
-constexpr std::size_t kFlagsOffset = 102504;
+using namespace record;
+using O = OldMacroRecord;
+
 constexpr uint8_t kModeAscii = 0;
 constexpr uint8_t kModeHex = 1;
+
+// The fields after the macro block, which has the layout of a set record's.
+constexpr auto kOldRecordFields = Table(
+    Field(102296, &O::suffix, Text{O::kSuffixCapacity}),
+    Field(102398, &O::commandLine, Text{O::kCommandLineCapacity}),
+    Field(102500, &O::marker, I32{}),
+    Field(102504, &O::flags, U32{}));
 
 OldMacroRecord ParseRecord(std::span<const uint8_t> rec) {
   OldMacroRecord old;
   ReadMacroBlock(rec, old.name, old.macros);
-  old.suffix = record::GetString(rec, kSuffixOffset, OldMacroRecord::kSuffixCapacity);
-  old.commandLine = record::GetString(rec, kCommandLineOffset, OldMacroRecord::kCommandLineCapacity);
-  old.marker = record::GetI32(rec, kMarkerOffset);
-  old.flags = record::GetU32(rec, kFlagsOffset);
+  Read(kOldRecordFields, rec, old);
   return old;
 }
 

@@ -5,11 +5,26 @@
 #include <string_view>
 
 #include "config/legacy_settings.h"
+#include "config/record_fields.h"
 
 namespace lorvex {
 namespace {
 
 using Rule = SeparationSettings::AfterRule;
+using Sep = SeparationSettings;
+using record::Link;
+
+// The separation switches kept alike in both shapes; the numbers have rules
+// of their own (limits, one byte of a 32-bit field, the rules' order).
+constexpr auto kSeparationLinks = record::Table(
+    Link(&TerminalSet::pauseOn, &Sep::pauseOn),
+    Link(&TerminalSet::byteCountOn, &Sep::byteCountOn),
+    Link(&TerminalSet::lineEnd0D, &Sep::lineEnd0D),
+    Link(&TerminalSet::lineEnd0A, &Sep::lineEnd0A),
+    Link(&TerminalSet::lineEnd00, &Sep::lineEnd00),
+    Link(&TerminalSet::lineEnd0D0A, &Sep::lineEnd0D0A),
+    Link(&TerminalSet::beforeByte1On, &Sep::beforeByte1On),
+    Link(&TerminalSet::beforeByte2On, &Sep::beforeByte2On));
 
 // Sequence k of the set (0..5) drives this rule of the separation.
 constexpr std::array<Rule, TerminalSet::kSequenceCount> kSequenceRules = {
@@ -47,51 +62,41 @@ uint8_t BaudIndexOf(const std::string& text) {
 
 SeparationSettings SeparationFromSet(const TerminalSet& set) {
   SeparationSettings s;
-  s.pauseOn = set.pauseOn;
+  record::CopyLinks(kSeparationLinks, set, s);
   s.pauseMs = std::clamp(set.pauseMs, 0, SeparationSettings::kMaxPauseMs);
-  s.byteCountOn = set.byteCountOn;
   s.byteCount = std::clamp(set.packetLength, 0, SeparationSettings::kMaxByteCount);
-  s.lineEnd0D = set.lineEnd0D;
-  s.lineEnd0A = set.lineEnd0A;
-  s.lineEnd00 = set.lineEnd00;
-  s.lineEnd0D0A = set.lineEnd0D0A;
   for (std::size_t k = 0; k < kSequenceRules.size(); ++k) {
     SeparatorSequence& rule = s.after[kSequenceRules[k]];
     rule.on = set.sequenceOn[k];
     rule.bytes = set.sequences[k];
   }
-  s.after[SeparationSettings::kSingleByte1].on = set.separatorByte1On;
-  s.after[SeparationSettings::kSingleByte1].bytes = {LowByte(set.separatorByte1), 0, 0, 0};
-  s.after[SeparationSettings::kSingleByte2].on = set.separatorByte2On;
-  s.after[SeparationSettings::kSingleByte2].bytes = {LowByte(set.separatorByte2), 0, 0, 0};
-  s.beforeByte1On = set.beforeByte1On;
+  SeparatorSequence& single1 = s.after[SeparationSettings::kSingleByte1];
+  single1.on = set.separatorByte1On;
+  single1.bytes = {LowByte(set.separatorByte1), 0, 0, 0};
+  SeparatorSequence& single2 = s.after[SeparationSettings::kSingleByte2];
+  single2.on = set.separatorByte2On;
+  single2.bytes = {LowByte(set.separatorByte2), 0, 0, 0};
   s.beforeByte1 = LowByte(set.beforeByte1);
-  s.beforeByte2On = set.beforeByte2On;
   s.beforeByte2 = LowByte(set.beforeByte2);
   return s;
 }
 
 void SetFromSeparation(const SeparationSettings& s, TerminalSet& set) {
-  set.pauseOn = s.pauseOn;
+  record::CopyLinksBack(kSeparationLinks, s, set);
   set.pauseMs = s.pauseMs;
-  set.byteCountOn = s.byteCountOn;
   set.packetLength = s.byteCount;
-  set.lineEnd0D = s.lineEnd0D;
-  set.lineEnd0A = s.lineEnd0A;
-  set.lineEnd00 = s.lineEnd00;
-  set.lineEnd0D0A = s.lineEnd0D0A;
   for (std::size_t k = 0; k < kSequenceRules.size(); ++k) {
     const SeparatorSequence& rule = s.after[kSequenceRules[k]];
     set.sequenceOn[k] = rule.on;
     set.sequences[k] = rule.bytes;
   }
-  set.separatorByte1On = s.after[SeparationSettings::kSingleByte1].on;
-  set.separatorByte1 = s.after[SeparationSettings::kSingleByte1].bytes[0];
-  set.separatorByte2On = s.after[SeparationSettings::kSingleByte2].on;
-  set.separatorByte2 = s.after[SeparationSettings::kSingleByte2].bytes[0];
-  set.beforeByte1On = s.beforeByte1On;
+  const SeparatorSequence& single1 = s.after[SeparationSettings::kSingleByte1];
+  set.separatorByte1On = single1.on;
+  set.separatorByte1 = single1.bytes[0];
+  const SeparatorSequence& single2 = s.after[SeparationSettings::kSingleByte2];
+  set.separatorByte2On = single2.on;
+  set.separatorByte2 = single2.bytes[0];
   set.beforeByte1 = s.beforeByte1;
-  set.beforeByte2On = s.beforeByte2On;
   set.beforeByte2 = s.beforeByte2;
 }
 
@@ -100,20 +105,14 @@ DisplaySettings DisplayFromSet(const TerminalSet& set, const GlobalSettings& g) 
   d.readMode = set.readMode <= static_cast<uint8_t>(ReadMode::kCustom)
                    ? static_cast<ReadMode>(set.readMode)
                    : ReadMode::kAscii;
-  d.prefix.port = set.portPrefix;
-  d.prefix.time = set.timePrefix;
-  d.prefix.count = set.countPrefix;
-  d.prefix.direction = set.directionPrefix;
+  d.prefix = set.prefix;
   d.addDate = g.addDate;
   return d;
 }
 
 void SetFromDisplay(const DisplaySettings& d, TerminalSet& set, GlobalSettings& g) {
   set.readMode = static_cast<uint8_t>(d.readMode);
-  set.portPrefix = d.prefix.port;
-  set.timePrefix = d.prefix.time;
-  set.countPrefix = d.prefix.count;
-  set.directionPrefix = d.prefix.direction;
+  set.prefix = d.prefix;
   g.addDate = d.addDate;
 }
 
@@ -173,46 +172,9 @@ void StoreLogWindow(const LogWindowSettings& s, GlobalSettings& g) {
   g.idleColour = s.quietColour;
 }
 
-LogRuleSettings LogRulesFromConfig(const TerminalSet& set, const GlobalSettings& g) {
-  LogRuleSettings r;
-  r.set.filterText = set.filterText;
-  r.set.autoCleanHex = set.autoCleanHex;
-  r.set.autoCleanAscii = set.autoCleanAscii;
-  r.set.alertSubstring = set.alertSubstring;
-  r.set.byteCountAlertThreshold = set.byteCountAlertThreshold;
-  r.set.noDataAlertMs = set.noDataAlertMs;
-  r.set.autoCleanLimit = set.autoCleanLimit;
-  r.set.noDataAlert = set.noDataAlert;
-  r.set.substringAlert = set.substringAlert;
-  r.set.byteCountAlert = set.byteCountAlert;
-  r.set.maximizeOnAlert = set.maximizeOnAlert;
-  r.set.fileSentAlert = set.fileSentAlert;
-  r.set.autoCleanHexOn = set.autoCleanHexOn;
-  r.set.autoCleanAsciiOn = set.autoCleanAsciiOn;
-  r.set.clearBeforeSend = set.clearBeforeSend;
-  r.global.filterMode = g.filterMode >= 1 && g.filterMode <= 4 ? g.filterMode
-                        : (g.filterMode == 0 && g.legacyFilterCapture) ? 1
-                                                                       : 3;
-  return r;
-}
-
-void StoreLogRules(const LogRuleSettings& r, TerminalSet& set, GlobalSettings& g) {
-  set.filterText = r.set.filterText;
-  set.autoCleanHex = r.set.autoCleanHex;
-  set.autoCleanAscii = r.set.autoCleanAscii;
-  set.alertSubstring = r.set.alertSubstring;
-  set.byteCountAlertThreshold = r.set.byteCountAlertThreshold;
-  set.noDataAlertMs = r.set.noDataAlertMs;
-  set.autoCleanLimit = r.set.autoCleanLimit;
-  set.noDataAlert = r.set.noDataAlert;
-  set.substringAlert = r.set.substringAlert;
-  set.byteCountAlert = r.set.byteCountAlert;
-  set.maximizeOnAlert = r.set.maximizeOnAlert;
-  set.fileSentAlert = r.set.fileSentAlert;
-  set.autoCleanHexOn = r.set.autoCleanHexOn;
-  set.autoCleanAsciiOn = r.set.autoCleanAsciiOn;
-  set.clearBeforeSend = r.set.clearBeforeSend;
-  g.filterMode = r.global.filterMode;
+int32_t FilterModeFromConfig(const GlobalSettings& g) {
+  if (g.filterMode >= 1 && g.filterMode <= 4) return g.filterMode;
+  return g.filterMode == 0 && g.legacyFilterCapture ? 1 : 3;
 }
 
 }  // namespace lorvex

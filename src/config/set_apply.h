@@ -1,8 +1,8 @@
 #pragma once
 // Copies between the stored records (a terminal settings set, the global
-// settings) and the live settings of the subsystems that use them. The records
-// stay plain file formats; these functions are the one place where their
-// fields meet the live values.
+// settings) and the live settings of the subsystems that use them, where the
+// two shapes differ. The parts a set keeps in the live shape (log rules, line
+// prefix) are handed over whole by the settings session.
 
 #include <string>
 
@@ -10,7 +10,6 @@
 #include "config/terminal_set.h"
 #include "core/main_port_connection.h"
 #include "receive/display_settings.h"
-#include "receive/log_rule_settings.h"
 #include "receive/log_window_settings.h"
 #include "receive/separation_settings.h"
 
@@ -39,9 +38,9 @@ void StoreMainPort(const MainPortSettings& s, const std::string& savedPortName, 
 LogWindowSettings LogWindowFromGlobal(const GlobalSettings& g);
 void StoreLogWindow(const LogWindowSettings& s, GlobalSettings& g);
 
-// Filter texts, alerts and auto-clean of a set; the filter mode of the global
-// settings (a stored 0 with the legacy "Capture" flag gives mode 1).
-LogRuleSettings LogRulesFromConfig(const TerminalSet& set, const GlobalSettings& g);
-void StoreLogRules(const LogRuleSettings& r, TerminalSet& set, GlobalSettings& g);
+// The filter mode of the global settings: 1..4 as stored, a stored 0 with the
+// legacy "Capture" flag gives 1, anything else 3 "No filter". (Filter texts,
+// alerts and auto-clean are the set's logRules, handed over whole.)
+int32_t FilterModeFromConfig(const GlobalSettings& g);
 
 }  // namespace lorvex

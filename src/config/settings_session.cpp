@@ -90,11 +90,10 @@ void SettingsSession::LoadCurrentSet() {
   terminal_.separation() = SeparationFromSet(set);
   terminal_.display() = DisplayFromSet(set, config_.Global());
   LogRules& rules = terminal_.rules();
-  const LogRuleSettings stored = LogRulesFromConfig(set, config_.Global());
-  rules.settings().global.filterMode = stored.global.filterMode;
-  rules.ApplySet(stored.set, CurrentSet());
+  rules.settings().global.filterMode = FilterModeFromConfig(config_.Global());
+  rules.ApplySet(set.logRules, CurrentSet());
   MainPortSettings port = terminal_.connection().Settings();
-  port.resetFifoOnClose = MainPortFromConfig(config_.Global(), set).resetFifoOnClose;
+  port.resetFifoOnClose = set.resetFifoOnClose;
   terminal_.connection().LoadSettings(port);
   // The command panel's texts the sending modes send; the set's command line
   // replaces the line only in the modes that do not send by themselves.
@@ -115,9 +114,10 @@ void SettingsSession::StoreLiveSettings() {
   const MainPortSettings& port = terminal_.connection().Settings();
   StoreMainPort(port, terminal_.connection().SavedPortName(), g, set);
   StoreLogWindow(terminal_.windowSettings(), g);
-  LogRuleSettings rules = terminal_.rules().settings();
-  rules.set.filterText = terminal_.rules().filter().FilterText();  // the live text
-  StoreLogRules(rules, set, g);
+  LogRules& rules = terminal_.rules();
+  set.logRules = rules.settings().set;
+  set.logRules.filterText = rules.filter().FilterText();  // the live text
+  g.filterMode = rules.settings().global.filterMode;
   g.hideNonPrinting = terminal_.tables().HideNonPrinting();
   const SendingModes& modes = terminal_.sendingModes();
   g.sendingMode = StoredSendingMode(modes.Mode());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/binary_record.h"
+#include "config/record_fields.h"
 #include "core/display_tables.h"
 #include "emulator/request_text.h"
 
@@ -10,23 +10,26 @@ namespace lorvex {
 namespace {
 
 using namespace record;
+using T = AnswerTemplate;
+using Rp = TemplateReplacement;
 
-// Offsets of the record; t, n and k counted from 0 here.
-constexpr std::size_t TemplateTextAt(std::size_t t, std::size_t n) { return 5120 * t + 256 * n; }
-constexpr std::size_t TemplateOnAt(std::size_t t, std::size_t n) { return 25600 + 20 * t + n; }
-constexpr std::size_t ReplacementTextAt(std::size_t n, std::size_t t, std::size_t k) {
-  return 25700 + 12850 * n + 2560 * t + 256 * k;
-}
-constexpr std::size_t ReplacementOnAt(std::size_t n, std::size_t t, std::size_t k) {
-  return 25700 + 12850 * n + 12800 + 10 * t + k;
-}
-static_assert(ReplacementOnAt(19, 4, 9) + 1 == TemplateStore::kRecordSize);
+// Indices: n the list (0..19), t the template (0..4), k the replacement (0..9).
+// The template texts are grouped by template, then list; their switches
+// follow; then one block of 12850 bytes per list holds its 50 replacement
+// texts and then their switches.
+constexpr auto kReplacementFields =
+    Table(Field(At{25700, 12850, 2560, 256}, &Rp::text, Text{TemplateStore::kTextCapacity}),
+          Field(At{25700 + 12800, 12850, 10, 1}, &Rp::on, Flag{}));
 
-template <typename Fn>
-void ForEachCell(Fn fn) {
-  for (std::size_t n = 0; n < 20; ++n)
-    for (std::size_t t = 0; t < kTemplatesPerList; ++t) fn(n, t);
-}
+constexpr auto kTemplateFields =
+    Table(Field(At{0, 256, 5120}, &T::text, Text{TemplateStore::kTextCapacity}),
+          Field(At{25600, 1, 20}, &T::on, Flag{}),
+          Each(&T::replacements, kReplacementFields));
+
+constexpr auto kStoreFields = Table(
+    Each(&TemplateStore::lists, Table(Each(&ListTemplates::templates, kTemplateFields))));
+
+static_assert(25700 + 12850 * 19 + 12800 + 10 * 4 + 9 + 1 == TemplateStore::kRecordSize);
 
 uint8_t ByteCodeAt(std::string_view text, std::size_t dollar) {
   return static_cast<uint8_t>(HexDigitValue(text[dollar + 1]) * 16 +
@@ -38,30 +41,12 @@ uint8_t ByteCodeAt(std::string_view text, std::size_t dollar) {
 void EncodeTemplateStore(const TemplateStore& store,
                          std::span<uint8_t, TemplateStore::kRecordSize> rec) {
   std::fill(rec.begin(), rec.end(), uint8_t{0});
-  ForEachCell([&](std::size_t n, std::size_t t) {
-    const AnswerTemplate& tpl = store.lists[n].templates[t];
-    PutString(rec, TemplateTextAt(t, n), TemplateStore::kTextCapacity, tpl.text);
-    PutFlag(rec, TemplateOnAt(t, n), tpl.on);
-    for (std::size_t k = 0; k < kReplacementsPerTemplate; ++k) {
-      PutString(rec, ReplacementTextAt(n, t, k), TemplateStore::kTextCapacity,
-                tpl.replacements[k].text);
-      PutFlag(rec, ReplacementOnAt(n, t, k), tpl.replacements[k].on);
-    }
-  });
+  Write(kStoreFields, store, rec);
 }
 
 void DecodeTemplateStore(std::span<const uint8_t, TemplateStore::kRecordSize> rec,
                          TemplateStore& store) {
-  ForEachCell([&](std::size_t n, std::size_t t) {
-    AnswerTemplate& tpl = store.lists[n].templates[t];
-    tpl.text = GetString(rec, TemplateTextAt(t, n), TemplateStore::kTextCapacity);
-    tpl.on = GetFlag(rec, TemplateOnAt(t, n));
-    for (std::size_t k = 0; k < kReplacementsPerTemplate; ++k) {
-      tpl.replacements[k].text =
-          GetString(rec, ReplacementTextAt(n, t, k), TemplateStore::kTextCapacity);
-      tpl.replacements[k].on = GetFlag(rec, ReplacementOnAt(n, t, k));
-    }
-  });
+  Read(kStoreFields, rec, store);
 }
 
 void SwitchTemplatesOff(ListTemplates& block) {

@@ -1,39 +1,42 @@
 #include "parsers/hex_list_settings.h"
 
-#include "config/binary_record.h"
-#include "parsers/record_arrays.h"
+#include "config/record_fields.h"
 
 namespace lorvex {
 namespace {
 
 using namespace record;
+using L = HexListSettings;
+using O = HexListOptions;
+using ParamRecord = SubRecord<HexParamSettings, HexParamSettings::kRecordSize, WriteHexParamRecord,
+                              ReadHexParamRecord>;
 
-// HexListSettings
-constexpr std::size_t kListNameOffset = 0;
-constexpr std::size_t kListReservedOffset = 65;
-constexpr std::size_t kParamsOffset = 72;
+constexpr auto kListFields = Table(
+    Field(0, &L::name, Text{L::kNameCapacity}),
+    Field(65, &L::reserved65, U8{}).Step(1),
+    Field(72, &L::params, ParamRecord{}).Step(HexParamSettings::kRecordSize));
 
-// HexListOptions
-constexpr std::size_t kLogMainOffset = 0;
-constexpr std::size_t kLogSecondaryOffset = 1;
-constexpr std::size_t kReserved2Offset = 2;
-constexpr std::size_t kLogColourOffset = 4;
-constexpr std::size_t kLogParserOffset = 8;
-constexpr std::size_t kSyncGraphsOffset = 9;
-constexpr std::size_t kReserved10Offset = 10;
-constexpr std::size_t kReserved72Offset = 72;
-constexpr std::size_t kParserLogBackgroundOffset = 92;
-constexpr std::size_t kMultigraphBackgroundOffset = 96;
-constexpr std::size_t kReserved100Offset = 100;
-constexpr std::size_t kExpandOnChangeOffset = 740;
-constexpr std::size_t kChangeColourOnOffset = 756;
-constexpr std::size_t kReserved772Offset = 772;
-constexpr std::size_t kEnabledOffset = 836;
-constexpr std::size_t kReserved837Offset = 837;
-constexpr std::size_t kReserved900Offset = 900;
-constexpr std::size_t kChangeColourOffset = 1220;
-constexpr std::size_t kReserved1284Offset = 1284;
-constexpr std::size_t kReserved1540Offset = 1540;
+constexpr auto kOptionsFields = Table(
+    Field(0, &O::logMain, Flag{}),
+    Field(1, &O::logSecondary, Flag{}),
+    Field(2, &O::reserved2, U8{}).Step(1),
+    Field(4, &O::logColour, U32{}, O::kDefaultLogColour),
+    Field(8, &O::logParser, Flag{}),
+    Field(9, &O::syncGraphsByTime, Flag{}),
+    Field(10, &O::reserved10, U8{}).Step(1),
+    Field(72, &O::reserved72, U32{}, O::kWhite).Step(4),
+    Field(92, &O::parserLogBackground, U32{}, O::kWhite),
+    Field(96, &O::multigraphBackground, U32{}, O::kWhite),
+    Field(100, &O::reserved100, U8{}).Step(1),
+    Field(740, &O::expandOnChange, Flag{}).Step(1),
+    Field(756, &O::changeColourOn, Flag{}).Step(1),
+    Field(772, &O::reserved772, U8{}).Step(1),
+    Field(836, &O::enabled, Flag{}, true),
+    Field(837, &O::reserved837, U8{}, 1).Step(1),
+    Field(900, &O::reserved900, U8{}).Step(1),
+    Field(1220, &O::changeColour, U32{}, O::kWhite).Step(4),
+    Field(1284, &O::reserved1284, U32{}, O::kWhite).Step(4),
+    Field(1540, &O::reserved1540, U8{}).Step(1));
 
 }  // namespace
 
@@ -57,74 +60,28 @@ void SetChangeOptions(HexListOptions& options, std::size_t param, const ParamCha
   options.changeColour[param] = change.changeColour;
 }
 
+HexListOptions::HexListOptions() { SetDefaults(kOptionsFields, *this); }
+
 void WriteHexListRecord(const HexListSettings& list,
                         std::span<uint8_t, HexListSettings::kRecordSize> rec) {
-  PutString(rec, kListNameOffset, HexListSettings::kNameCapacity, list.name);
-  PutBytes(rec, kListReservedOffset, list.reserved65);
-  for (std::size_t j = 0; j < HexListSettings::kParamCount; ++j) {
-    WriteHexParamRecord(list.params[j], rec.subspan(kParamsOffset + j * HexParamSettings::kRecordSize)
-                                            .first<HexParamSettings::kRecordSize>());
-  }
+  Write(kListFields, list, rec);
 }
 
 HexListSettings ReadHexListRecord(std::span<const uint8_t, HexListSettings::kRecordSize> rec) {
   HexListSettings list;
-  list.name = GetString(rec, kListNameOffset, HexListSettings::kNameCapacity);
-  GetBytes(rec, kListReservedOffset, list.reserved65);
-  for (std::size_t j = 0; j < HexListSettings::kParamCount; ++j) {
-    list.params[j] = ReadHexParamRecord(
-        rec.subspan(kParamsOffset + j * HexParamSettings::kRecordSize).first<HexParamSettings::kRecordSize>());
-  }
+  Read(kListFields, rec, list);
   return list;
 }
 
-void WriteHexListOptionsRecord(const HexListOptions& o,
+void WriteHexListOptionsRecord(const HexListOptions& options,
                                std::span<uint8_t, HexListOptions::kRecordSize> rec) {
-  PutFlag(rec, kLogMainOffset, o.logMain);
-  PutFlag(rec, kLogSecondaryOffset, o.logSecondary);
-  PutBytes(rec, kReserved2Offset, o.reserved2);
-  PutU32(rec, kLogColourOffset, o.logColour);
-  PutFlag(rec, kLogParserOffset, o.logParser);
-  PutFlag(rec, kSyncGraphsOffset, o.syncGraphsByTime);
-  PutBytes(rec, kReserved10Offset, o.reserved10);
-  PutWords(rec, kReserved72Offset, o.reserved72);
-  PutU32(rec, kParserLogBackgroundOffset, o.parserLogBackground);
-  PutU32(rec, kMultigraphBackgroundOffset, o.multigraphBackground);
-  PutBytes(rec, kReserved100Offset, o.reserved100);
-  PutFlags(rec, kExpandOnChangeOffset, o.expandOnChange);
-  PutFlags(rec, kChangeColourOnOffset, o.changeColourOn);
-  PutBytes(rec, kReserved772Offset, o.reserved772);
-  PutFlag(rec, kEnabledOffset, o.enabled);
-  PutBytes(rec, kReserved837Offset, o.reserved837);
-  PutBytes(rec, kReserved900Offset, o.reserved900);
-  PutWords(rec, kChangeColourOffset, o.changeColour);
-  PutWords(rec, kReserved1284Offset, o.reserved1284);
-  PutBytes(rec, kReserved1540Offset, o.reserved1540);
+  Write(kOptionsFields, options, rec);
 }
 
 HexListOptions ReadHexListOptionsRecord(std::span<const uint8_t, HexListOptions::kRecordSize> rec) {
-  HexListOptions o;
-  o.logMain = GetFlag(rec, kLogMainOffset);
-  o.logSecondary = GetFlag(rec, kLogSecondaryOffset);
-  GetBytes(rec, kReserved2Offset, o.reserved2);
-  o.logColour = GetU32(rec, kLogColourOffset);
-  o.logParser = GetFlag(rec, kLogParserOffset);
-  o.syncGraphsByTime = GetFlag(rec, kSyncGraphsOffset);
-  GetBytes(rec, kReserved10Offset, o.reserved10);
-  GetWords(rec, kReserved72Offset, o.reserved72);
-  o.parserLogBackground = GetU32(rec, kParserLogBackgroundOffset);
-  o.multigraphBackground = GetU32(rec, kMultigraphBackgroundOffset);
-  GetBytes(rec, kReserved100Offset, o.reserved100);
-  GetFlags(rec, kExpandOnChangeOffset, o.expandOnChange);
-  GetFlags(rec, kChangeColourOnOffset, o.changeColourOn);
-  GetBytes(rec, kReserved772Offset, o.reserved772);
-  o.enabled = GetFlag(rec, kEnabledOffset);
-  GetBytes(rec, kReserved837Offset, o.reserved837);
-  GetBytes(rec, kReserved900Offset, o.reserved900);
-  GetWords(rec, kChangeColourOffset, o.changeColour);
-  GetWords(rec, kReserved1284Offset, o.reserved1284);
-  GetBytes(rec, kReserved1540Offset, o.reserved1540);
-  return o;
+  HexListOptions options;
+  Read(kOptionsFields, rec, options);
+  return options;
 }
 
 }  // namespace lorvex

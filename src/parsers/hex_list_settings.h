@@ -3,7 +3,8 @@
 // its options (log targets, colours, per-parameter change options, enabled;
 // 2180 bytes). Plain values with one named field per field of the layout;
 // reserved areas are kept as read, with their own non-zero defaults where a
-// fresh list has them.
+// fresh list has them. Offsets and defaults are given once, by the field
+// tables in hex_list_settings.cpp.
 
 #include <array>
 #include <cstddef>
@@ -14,15 +15,6 @@
 #include "parsers/hex_param_settings.h"
 
 namespace lorvex {
-
-namespace detail {
-template <typename T, std::size_t N>
-constexpr std::array<T, N> Filled(T value) {
-  std::array<T, N> a{};
-  for (auto& v : a) v = value;
-  return a;
-}
-}  // namespace detail
 
 struct HexListSettings {
   static constexpr std::size_t kRecordSize = 3528;
@@ -43,25 +35,27 @@ struct HexListOptions {
   static constexpr uint32_t kDefaultLogColour = 0x008000;  // green
   static constexpr uint32_t kWhite = 0xFFFFFF;
 
-  bool logMain = false;       // log target "Main"
-  bool logSecondary = false;  // log target "Secondary"
+  HexListOptions();  // the defaults of the field table in hex_list_settings.cpp
+
+  bool logMain{};  // log target "Main"
+  bool logSecondary{};  // log target "Secondary"
   std::array<uint8_t, 2> reserved2{};
-  uint32_t logColour = kDefaultLogColour;
-  bool logParser = false;         // log target "Parser"
-  bool syncGraphsByTime = false;  // "Sync. of graphs by time"
+  uint32_t logColour{};
+  bool logParser{};  // log target "Parser"
+  bool syncGraphsByTime{};  // "Sync. of graphs by time"
   std::array<uint8_t, 62> reserved10{};  // offsets 10..71
-  std::array<uint32_t, 5> reserved72 = detail::Filled<uint32_t, 5>(kWhite);
-  uint32_t parserLogBackground = kWhite;
-  uint32_t multigraphBackground = kWhite;
+  std::array<uint32_t, 5> reserved72{};
+  uint32_t parserLogBackground{};
+  uint32_t multigraphBackground{};
   std::array<uint8_t, 640> reserved100{};
   std::array<bool, kParamCount> expandOnChange{};
   std::array<bool, kParamCount> changeColourOn{};
   std::array<uint8_t, 64> reserved772{};
-  bool enabled = true;  // "Enable this list"
-  std::array<uint8_t, 63> reserved837 = detail::Filled<uint8_t, 63>(1);
+  bool enabled{};  // "Enable this list"
+  std::array<uint8_t, 63> reserved837{};
   std::array<uint8_t, 320> reserved900{};
-  std::array<uint32_t, kParamCount> changeColour = detail::Filled<uint32_t, kParamCount>(kWhite);
-  std::array<uint32_t, 64> reserved1284 = detail::Filled<uint32_t, 64>(kWhite);
+  std::array<uint32_t, kParamCount> changeColour{};
+  std::array<uint32_t, 64> reserved1284{};
   std::array<uint8_t, 640> reserved1540{};
 
   bool operator==(const HexListOptions&) const = default;

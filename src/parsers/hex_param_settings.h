@@ -3,6 +3,9 @@
 // the value sits. A plain value with one named field per field of the 216-byte
 // record; reserved bytes are kept as read so that a file written back is the
 // file that was read. The name is a byte string in the 8-bit code page.
+// Offsets and defaults are given once, by the field table in
+// hex_param_settings.cpp: a fresh parameter has the system window colour, the
+// graph bounds +-99,999,999 and the multiplier 0xFFFFFF; everything else zero.
 
 #include <array>
 #include <cstddef>
@@ -59,32 +62,34 @@ struct HexParamSettings {
   static constexpr int64_t kGraphBound = 99'999'999;
   static constexpr int32_t kDefaultMultiplier = 0xFFFFFF;
 
+  HexParamSettings();  // the defaults of the field table in hex_param_settings.cpp
+
   std::array<bool, kMaskBytes> maskUsed{};     // compare packet byte i with mask[i]
-  uint8_t reserved16 = 0;
+  uint8_t reserved16{};
   std::array<uint8_t, kMaskBytes> mask{};
-  uint8_t reserved33 = 0;
-  bool enabled = false;                        // "Use this parser"
+  uint8_t reserved33{};
+  bool enabled{};                              // "Use this parser"
   std::string name;
   std::array<int32_t, kPositions> positions{};  // pos[k]: index of the byte of weight 2^(8k)
-  uint8_t type = 0;                            // HexValueType, kept raw as read
-  bool fixedLength = false;                    // "Fixed:"
+  uint8_t type{};                              // HexValueType, kept raw as read
+  bool fixedLength{};                          // "Fixed:"
   std::array<uint8_t, 2> reserved118{};
-  int32_t length = 0;                          // fixed packet length
-  uint32_t rowColour = kWindowColour;
-  int64_t graphUpper = kGraphBound;
-  int64_t graphLower = -kGraphBound;
-  int32_t zoneFlags = 0;                       // see ZoneBoundBit, ZoneExpandBit
+  int32_t length{};                            // fixed packet length
+  uint32_t rowColour{};
+  int64_t graphUpper{};
+  int64_t graphLower{};
+  int32_t zoneFlags{};                         // see ZoneBoundBit, ZoneExpandBit
   std::array<HexZone, kZones> zones{};
   // The word at offset 180: bits 0..7 source port, bits 8..15 multigraph
   // flags, bits 16..31 unused and kept.
-  uint8_t sourcePort = 0;
-  uint8_t multigraphFlags = 0;
-  uint16_t sourceWordHigh = 0;
+  uint8_t sourcePort{};
+  uint8_t multigraphFlags{};
+  uint16_t sourceWordHigh{};
   // Multigraph settings; bits 16..23 of word 3 (offset 196) are the bar
   // chart's step index.
   std::array<int32_t, kMultigraphWords> multigraph{};
-  int32_t multiplier = kDefaultMultiplier;     // float multiplier
-  int32_t barCentre = 0;                       // bar chart centre value
+  int32_t multiplier{};                        // float multiplier
+  int32_t barCentre{};                         // bar chart centre value
   std::array<uint8_t, 4> reserved212{};
 
   bool operator==(const HexParamSettings&) const = default;

@@ -1,33 +1,30 @@
 #include "parsers/hex_parser_file.h"
 
-#include "config/binary_record.h"
-#include "parsers/record_arrays.h"
+#include "config/record_fields.h"
 
 namespace lorvex {
 namespace {
 
 using namespace record;
+using C = HexParserConfig;
 
-constexpr std::size_t kListCount = HexParserConfig::kListCount;
+constexpr std::size_t kListCount = C::kListCount;
 constexpr std::size_t kOptionsOffset = kListCount * HexListSettings::kRecordSize;
 constexpr std::size_t kTailOffset = kOptionsOffset + kListCount * HexListOptions::kRecordSize;
 static_assert(kTailOffset == 1'141'600);
 
-// Tail: sync byte, three reserved bytes, current list.
-constexpr std::size_t kSyncInTail = 0;
-constexpr std::size_t kReservedInTail = 1;
-constexpr std::size_t kCurrentListInTail = 4;
+// The tail after the lists (and their options), offsets within the tail.
+constexpr auto kTailFields = Table(
+    Field(0, &C::syncWithTerminal, Flag{}),
+    Field(1, &C::reservedTail, U8{}).Step(1),
+    Field(4, &C::currentList, I32{}));
 
 void WriteTail(const HexParserConfig& config, std::span<uint8_t> tail) {
-  PutFlag(tail, kSyncInTail, config.syncWithTerminal);
-  PutBytes(tail, kReservedInTail, config.reservedTail);
-  PutI32(tail, kCurrentListInTail, config.currentList);
+  Write(kTailFields, config, tail);
 }
 
 void ReadTail(std::span<const uint8_t> tail, HexParserConfig& config) {
-  config.syncWithTerminal = GetFlag(tail, kSyncInTail);
-  GetBytes(tail, kReservedInTail, config.reservedTail);
-  config.currentList = GetI32(tail, kCurrentListInTail);
+  Read(kTailFields, tail, config);
 }
 
 // Whole records at `offset` that lie inside `bytes`.

@@ -16,6 +16,8 @@ struct PrefixSwitches {
   bool time = false;       // VisTime "TIME+ "
   bool count = false;      // CntBytesBox "CNT+ "
   bool direction = false;  // ChDir "DIR"
+
+  bool operator==(const PrefixSwitches&) const = default;
 };
 
 struct DisplaySettings {

@@ -1,9 +1,8 @@
 #pragma once
-// Settings of the log filter, repeat skipping, auto-clean and event alerts,
-// shaped like their fields in the terminal settings set and in the global
-// settings record (same names), so that loading a set copies them field by
-// field. Also the rules of their input fields, as pure functions the window
-// calls.
+// Settings of the log filter, repeat skipping, auto-clean and event alerts.
+// A terminal settings set keeps its part (LogRuleSetSettings) in this shape,
+// so loading a set hands it over whole. Also the rules of their input fields,
+// as pure functions the window calls.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +29,8 @@ struct LogRuleSetSettings {
   bool autoCleanHexOn = false;    // ChClrLogStrHex
   bool autoCleanAsciiOn = false;  // ChClrLogStrAscii
   bool clearBeforeSend = false;   // ChWhSendClr
+
+  bool operator==(const LogRuleSetSettings&) const = default;
 };
 
 // The fields of the global settings record.

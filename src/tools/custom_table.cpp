@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "config/binary_record.h"
+#include "config/record_fields.h"
 #include "config/safe_file.h"
 
 namespace lorvex {
@@ -13,6 +13,9 @@ namespace {
 constexpr char kHex[] = "0123456789ABCDEF";
 
 using Record = std::array<uint8_t, kCustomRecordSize>;
+
+// A record of both files holds one field: the text, string[10].
+constexpr record::Text kTextField{kCustomTextCapacity};
 
 // Reads up to records.size() whole records; count tells how many were read.
 Error ReadRecords(const std::string& path, std::span<std::string> records, std::size_t& count) {
@@ -65,12 +68,14 @@ std::string CutCustomText(std::string_view text) {
 
 std::array<uint8_t, kCustomRecordSize> EncodeCustomRecord(std::string_view text) {
   Record rec{};
-  record::PutString(rec, 0, kCustomTextCapacity, text);
+  kTextField.Put(rec, 0, text);
   return rec;
 }
 
 std::string DecodeCustomRecord(std::span<const uint8_t> rec) {
-  return record::GetString(rec, 0, kCustomTextCapacity);
+  std::string text;
+  kTextField.Get(rec, 0, text);
+  return text;
 }
 
 CustomTableEditor::CustomTableEditor(DisplayTables& live) : live_(live) {

@@ -2,31 +2,49 @@
 
 #include <gtest/gtest.h>
 
+#include "set_member_refs.h"
+
 namespace lorvex {
 namespace {
 
+using test::Own;
+using test::Rule;
+
 struct BitOf {
   uint32_t bit;
-  bool TerminalSet::*field;
+  test::SetFlag field;
 };
 
 const BitOf kDisplayBits[] = {
-    {0x01, &TerminalSet::lineEnd0D},         {0x02, &TerminalSet::lineEnd0A},
-    {0x04, &TerminalSet::lineEnd00},         {0x08, &TerminalSet::lineEnd0D0A},
-    {0x10, &TerminalSet::pauseOn},           {0x40, &TerminalSet::byteCountOn},
-    {0x80, &TerminalSet::separatorByte1On},  {0x100, &TerminalSet::resetFifoOnClose},
-    {0x200, &TerminalSet::noDataAlert},      {0x400, &TerminalSet::substringAlert},
-    {0x800, &TerminalSet::byteCountAlert},   {0x1000, &TerminalSet::maximizeOnAlert},
-    {0x2000, &TerminalSet::fileSentAlert},   {0x4000, &TerminalSet::autoCleanHexOn},
-    {0x8000, &TerminalSet::autoCleanAsciiOn}, {0x40000, &TerminalSet::beforeByte1On},
-    {0x80000, &TerminalSet::beforeByte2On},  {0x100000, &TerminalSet::separatorByte2On},
+    {0x01, &Own<&TerminalSet::lineEnd0D>},
+    {0x02, &Own<&TerminalSet::lineEnd0A>},
+    {0x04, &Own<&TerminalSet::lineEnd00>},
+    {0x08, &Own<&TerminalSet::lineEnd0D0A>},
+    {0x10, &Own<&TerminalSet::pauseOn>},
+    {0x40, &Own<&TerminalSet::byteCountOn>},
+    {0x80, &Own<&TerminalSet::separatorByte1On>},
+    {0x100, &Own<&TerminalSet::resetFifoOnClose>},
+    {0x200, &Rule<&LogRuleSetSettings::noDataAlert>},
+    {0x400, &Rule<&LogRuleSetSettings::substringAlert>},
+    {0x800, &Rule<&LogRuleSetSettings::byteCountAlert>},
+    {0x1000, &Rule<&LogRuleSetSettings::maximizeOnAlert>},
+    {0x2000, &Rule<&LogRuleSetSettings::fileSentAlert>},
+    {0x4000, &Rule<&LogRuleSetSettings::autoCleanHexOn>},
+    {0x8000, &Rule<&LogRuleSetSettings::autoCleanAsciiOn>},
+    {0x40000, &Own<&TerminalSet::beforeByte1On>},
+    {0x80000, &Own<&TerminalSet::beforeByte2On>},
+    {0x100000, &Own<&TerminalSet::separatorByte2On>},
 };
 
 const BitOf kSecondLogBits[] = {
-    {0x01, &TerminalSet::secondLogAscii},        {0x02, &TerminalSet::secondLogHex},
-    {0x04, &TerminalSet::secondLogTx},           {0x08, &TerminalSet::secondLogRx},
-    {0x10, &TerminalSet::secondLogIgnoreFilter}, {0x40, &TerminalSet::secondLogShowMode},
-    {0x80, &TerminalSet::secondLogDec},          {0x100, &TerminalSet::secondLogCustom},
+    {0x01, &Own<&TerminalSet::secondLogAscii>},
+    {0x02, &Own<&TerminalSet::secondLogHex>},
+    {0x04, &Own<&TerminalSet::secondLogTx>},
+    {0x08, &Own<&TerminalSet::secondLogRx>},
+    {0x10, &Own<&TerminalSet::secondLogIgnoreFilter>},
+    {0x40, &Own<&TerminalSet::secondLogShowMode>},
+    {0x80, &Own<&TerminalSet::secondLogDec>},
+    {0x100, &Own<&TerminalSet::secondLogCustom>},
 };
 
 TEST(LegacySettings, NothingStoredGivesTheDefaultSet) {
@@ -48,14 +66,14 @@ TEST(LegacySettings, EachFlagBitReachesItsSwitch) {
     g.displayFlags = 0x20 | b.bit;
     TerminalSet set = DefaultTerminalSet(1);
     MigrateGlobalIntoSet(g, false, set);
-    for (const BitOf& other : kDisplayBits) EXPECT_EQ(set.*other.field, other.bit == b.bit) << b.bit;
+    for (const BitOf& other : kDisplayBits) EXPECT_EQ(other.field(set), other.bit == b.bit) << b.bit;
   }
   for (const BitOf& b : kSecondLogBits) {
     GlobalSettings g;
     g.secondLogFlags = 0x20 | b.bit;
     TerminalSet set = DefaultTerminalSet(1);
     MigrateGlobalIntoSet(g, false, set);
-    for (const BitOf& other : kSecondLogBits) EXPECT_EQ(set.*other.field, other.bit == b.bit) << b.bit;
+    for (const BitOf& other : kSecondLogBits) EXPECT_EQ(other.field(set), other.bit == b.bit) << b.bit;
   }
 }
 
@@ -73,12 +91,12 @@ TEST(LegacySettings, LegacyValuesAndTheirRules) {
   TerminalSet set = DefaultTerminalSet(1);
   MigrateGlobalIntoSet(g, false, set);
   EXPECT_EQ(set.pauseMs, 250);
-  EXPECT_EQ(set.filterText, "ERR");
-  EXPECT_TRUE(set.substringAlert);
-  EXPECT_EQ(set.alertSubstring, "ERR");
-  EXPECT_EQ(set.autoCleanLimit, 1500000);
-  EXPECT_TRUE(set.clearBeforeSend);
-  EXPECT_TRUE(set.timePrefix);
+  EXPECT_EQ(set.logRules.filterText, "ERR");
+  EXPECT_TRUE(set.logRules.substringAlert);
+  EXPECT_EQ(set.logRules.alertSubstring, "ERR");
+  EXPECT_EQ(set.logRules.autoCleanLimit, 1500000);
+  EXPECT_TRUE(set.logRules.clearBeforeSend);
+  EXPECT_TRUE(set.prefix.time);
   EXPECT_EQ(set.separatorByte1, 0x3A);
 
   g.displayFlags = 0;  // nothing stored: the pause is 100 ms
@@ -89,20 +107,20 @@ TEST(LegacySettings, LegacyValuesAndTheirRules) {
 TEST(LegacySettings, CopiesAtExitGiveTheSetBack) {
   TerminalSet set = DefaultTerminalSet(1);
   set.commandLine = "AT";
-  set.filterText = "F";
-  set.alertSubstring = "A";
-  set.autoCleanHex = "0D";
-  set.autoCleanAscii = "x";
+  set.logRules.filterText = "F";
+  set.logRules.alertSubstring = "A";
+  set.logRules.autoCleanHex = "0D";
+  set.logRules.autoCleanAscii = "x";
   set.lineEnd0A = false;
   set.byteCountOn = true;
   set.secondLogDec = true;
   set.secondLogHex = false;
   set.separatorByte2On = true;
-  set.clearBeforeSend = true;
-  set.countPrefix = true;
+  set.logRules.clearBeforeSend = true;
+  set.prefix.count = true;
   set.pauseMs = 7;
-  set.noDataAlertMs = 8;
-  set.autoCleanLimit = 9;
+  set.logRules.noDataAlertMs = 8;
+  set.logRules.autoCleanLimit = 9;
   GlobalSettings g;
   StoreGlobalOnlyFlags(g, true, false);
   StoreLegacyCopies(set, g);

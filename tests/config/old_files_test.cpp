@@ -101,6 +101,39 @@ TEST(OldMacroFile, ReadsAndBringsRecordsUpToDate) {
   EXPECT_EQ(set.readMode, 0);
 }
 
+TEST(OldMacroFile, EveryFieldOfARecordFromItsOffset) {
+  Bytes rec(102580, 0);
+  Str(rec, 0, "Rig \xC0");
+  for (std::size_t m = 0; m < 48; ++m) {
+    Str(rec, 152 + m * 252, "c" + std::to_string(m));
+    Str(rec, 12248 + m * 52, "n" + std::to_string(m));
+    for (std::size_t j = 0; j < 12; ++j)
+      Str(rec, 14744 + m * 1824 + j * 152, "h" + std::to_string(m) + "." + std::to_string(j));
+  }
+  Str(rec, 102296, "$0A");
+  Str(rec, 102398, "AT+X");
+  Le32(rec, 102500, 12345);
+  Le32(rec, 102504, 0x8000003);  // up to date: read as stored
+  TempDir dir;
+  WriteBytes(dir.File("CmdConfig"), rec);
+  OldMacroFile old;
+  ASSERT_FALSE(ReadOldMacroFile(dir.File("CmdConfig"), old));
+  ASSERT_EQ(old.records.size(), 1u);
+  const OldMacroRecord& r = old.records[0];
+  EXPECT_EQ(r.name, "Rig \xC0");
+  for (std::size_t m = 0; m < 48; ++m) {
+    EXPECT_EQ(r.macros[m].command, "c" + std::to_string(m));
+    EXPECT_EQ(r.macros[m].name, "n" + std::to_string(m));
+    for (std::size_t j = 0; j < 12; ++j)
+      EXPECT_EQ(r.macros[m].help[j], "h" + std::to_string(m) + "." + std::to_string(j));
+    EXPECT_EQ(r.macros[m].hotKey, 0);  // not part of the old record
+  }
+  EXPECT_EQ(r.suffix, "$0A");
+  EXPECT_EQ(r.commandLine, "AT+X");
+  EXPECT_EQ(r.marker, 12345);
+  EXPECT_EQ(r.flags, 0x8000003u);
+}
+
 TEST(OldMacroFile, StopsAtABadMarkerOrAShortRecord) {
   TempDir dir;
   Bytes file;

@@ -64,8 +64,8 @@ TEST(SetApply, SeparationOfASet) {
 TEST(SetApply, DisplayOfASet) {
   TerminalSet set;
   set.readMode = 2;
-  set.portPrefix = true;
-  set.directionPrefix = true;
+  set.prefix.port = true;
+  set.prefix.direction = true;
   GlobalSettings g;
   g.addDate = true;
   DisplaySettings d = DisplayFromSet(set, g);
@@ -80,7 +80,7 @@ TEST(SetApply, DisplayOfASet) {
   d.addDate = false;
   SetFromDisplay(d, set, g);
   EXPECT_EQ(set.readMode, 3);
-  EXPECT_TRUE(set.timePrefix);
+  EXPECT_TRUE(set.prefix.time);
   EXPECT_FALSE(g.addDate);
 }
 
@@ -154,6 +154,22 @@ TEST(SetApply, LogWindowSettings) {
   EXPECT_EQ(back.quietSeconds, 30);
   EXPECT_EQ(back.backgroundColour, 0x00EEEEEEu);
   EXPECT_EQ(g.commandFontColour, s.sentColour);
+}
+
+TEST(SetApply, FilterModeOfTheGlobalSettings) {
+  struct Case {
+    int32_t stored;
+    bool legacyCapture;
+    int32_t mode;
+  };
+  const Case cases[] = {{1, false, 1}, {2, true, 2}, {3, true, 3}, {4, false, 4},
+                        {0, true, 1},  {0, false, 3}, {5, true, 3}, {-1, true, 3}};
+  for (const Case& c : cases) {
+    GlobalSettings g;
+    g.filterMode = c.stored;
+    g.legacyFilterCapture = c.legacyCapture;
+    EXPECT_EQ(FilterModeFromConfig(g), c.mode) << c.stored << " " << c.legacyCapture;
+  }
 }
 
 TEST(SettingsDirectories, LongPathsAreRefused) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config_test_bytes.h"
+#include "set_member_refs.h"
 
 namespace lorvex {
 namespace {
@@ -12,31 +13,50 @@ namespace {
 using test::Bytes;
 using test::Le16;
 using test::Le32;
+using test::Own;
+using test::Prefix;
+using test::Rule;
 using test::Str;
 
 struct FlagAt {
   std::size_t offset;
-  bool TerminalSet::*field;
+  test::SetFlag field;
 };
 
 // The one-byte switches of the layout.
 const FlagAt kFlags[] = {
-    {112974, &TerminalSet::timePrefix},       {112975, &TerminalSet::countPrefix},
-    {112976, &TerminalSet::lineEnd0D},        {112977, &TerminalSet::lineEnd0A},
-    {112978, &TerminalSet::lineEnd00},        {112979, &TerminalSet::lineEnd0D0A},
-    {112980, &TerminalSet::pauseOn},          {112981, &TerminalSet::byteCountOn},
-    {112982, &TerminalSet::separatorByte1On}, {112983, &TerminalSet::resetFifoOnClose},
-    {112984, &TerminalSet::noDataAlert},      {112985, &TerminalSet::substringAlert},
-    {112986, &TerminalSet::byteCountAlert},   {112987, &TerminalSet::maximizeOnAlert},
-    {112988, &TerminalSet::fileSentAlert},    {112989, &TerminalSet::autoCleanHexOn},
-    {112990, &TerminalSet::autoCleanAsciiOn}, {112991, &TerminalSet::clearBeforeSend},
-    {112992, &TerminalSet::secondLogAscii},   {112993, &TerminalSet::secondLogHex},
-    {112994, &TerminalSet::secondLogTx},      {112995, &TerminalSet::secondLogRx},
-    {112996, &TerminalSet::secondLogIgnoreFilter}, {112997, &TerminalSet::secondLogShowMode},
-    {112998, &TerminalSet::beforeByte1On},    {112999, &TerminalSet::beforeByte2On},
-    {113000, &TerminalSet::hotKeysOn},        {113001, &TerminalSet::separatorByte2On},
-    {113008, &TerminalSet::portPrefix},       {113009, &TerminalSet::directionPrefix},
-    {113010, &TerminalSet::secondLogDec},     {113011, &TerminalSet::secondLogCustom},
+    {112974, &Prefix<&PrefixSwitches::time>},
+    {112975, &Prefix<&PrefixSwitches::count>},
+    {112976, &Own<&TerminalSet::lineEnd0D>},
+    {112977, &Own<&TerminalSet::lineEnd0A>},
+    {112978, &Own<&TerminalSet::lineEnd00>},
+    {112979, &Own<&TerminalSet::lineEnd0D0A>},
+    {112980, &Own<&TerminalSet::pauseOn>},
+    {112981, &Own<&TerminalSet::byteCountOn>},
+    {112982, &Own<&TerminalSet::separatorByte1On>},
+    {112983, &Own<&TerminalSet::resetFifoOnClose>},
+    {112984, &Rule<&LogRuleSetSettings::noDataAlert>},
+    {112985, &Rule<&LogRuleSetSettings::substringAlert>},
+    {112986, &Rule<&LogRuleSetSettings::byteCountAlert>},
+    {112987, &Rule<&LogRuleSetSettings::maximizeOnAlert>},
+    {112988, &Rule<&LogRuleSetSettings::fileSentAlert>},
+    {112989, &Rule<&LogRuleSetSettings::autoCleanHexOn>},
+    {112990, &Rule<&LogRuleSetSettings::autoCleanAsciiOn>},
+    {112991, &Rule<&LogRuleSetSettings::clearBeforeSend>},
+    {112992, &Own<&TerminalSet::secondLogAscii>},
+    {112993, &Own<&TerminalSet::secondLogHex>},
+    {112994, &Own<&TerminalSet::secondLogTx>},
+    {112995, &Own<&TerminalSet::secondLogRx>},
+    {112996, &Own<&TerminalSet::secondLogIgnoreFilter>},
+    {112997, &Own<&TerminalSet::secondLogShowMode>},
+    {112998, &Own<&TerminalSet::beforeByte1On>},
+    {112999, &Own<&TerminalSet::beforeByte2On>},
+    {113000, &Own<&TerminalSet::hotKeysOn>},
+    {113001, &Own<&TerminalSet::separatorByte2On>},
+    {113008, &Prefix<&PrefixSwitches::port>},
+    {113009, &Prefix<&PrefixSwitches::direction>},
+    {113010, &Own<&TerminalSet::secondLogDec>},
+    {113011, &Own<&TerminalSet::secondLogCustom>},
 };
 
 std::string Num(const char* prefix, std::size_t a) { return prefix + std::to_string(a); }
@@ -71,32 +91,32 @@ struct DistinctSet {
     Str(bytes, 102296, set.suffix);
     set.commandLine = "ATZ";
     Str(bytes, 102398, set.commandLine);
-    set.filterText = "flt";
-    Str(bytes, 102650, set.filterText);
+    set.logRules.filterText = "flt";
+    Str(bytes, 102650, set.logRules.filterText);
     for (std::size_t i = 0; i < 19; ++i) {
       set.spareGroup1[i] = Num("g1-", i);
       Str(bytes, 102650 + (i + 1) * 252, set.spareGroup1[i]);
     }
-    set.autoCleanHex = "AA BB";
-    set.autoCleanAscii = "clr";
-    set.alertSubstring = "alarm";
-    Str(bytes, 107690, set.autoCleanHex);
-    Str(bytes, 107690 + 252, set.autoCleanAscii);
-    Str(bytes, 107690 + 504, set.alertSubstring);
+    set.logRules.autoCleanHex = "AA BB";
+    set.logRules.autoCleanAscii = "clr";
+    set.logRules.alertSubstring = "alarm";
+    Str(bytes, 107690, set.logRules.autoCleanHex);
+    Str(bytes, 107690 + 252, set.logRules.autoCleanAscii);
+    Str(bytes, 107690 + 504, set.logRules.alertSubstring);
     for (std::size_t i = 0; i < 17; ++i) {
       set.spareGroup2[i] = Num("g2-", i);
       Str(bytes, 107690 + (i + 3) * 252, set.spareGroup2[i]);
     }
-    Int(112732, &TerminalSet::marker, 12345);
-    Int(112736, &TerminalSet::pauseMs, 0x01020304);
-    Int(112740, &TerminalSet::byteCountAlertThreshold, 222);
-    Int(112744, &TerminalSet::packetLength, 333);
-    Int(112748, &TerminalSet::separatorByte1, 0x44);
-    Int(112752, &TerminalSet::noDataAlertMs, 55555);
-    Int(112756, &TerminalSet::autoCleanLimit, -666666);
-    Int(112760, &TerminalSet::beforeByte1, 0x77);
-    Int(112764, &TerminalSet::beforeByte2, 0x88);
-    Int(112912, &TerminalSet::separatorByte2, 0x99);
+    Int(112732, set.marker, 12345);
+    Int(112736, set.pauseMs, 0x01020304);
+    Int(112740, set.logRules.byteCountAlertThreshold, 222);
+    Int(112744, set.packetLength, 333);
+    Int(112748, set.separatorByte1, 0x44);
+    Int(112752, set.logRules.noDataAlertMs, 55555);
+    Int(112756, set.logRules.autoCleanLimit, -666666);
+    Int(112760, set.beforeByte1, 0x77);
+    Int(112764, set.beforeByte2, 0x88);
+    Int(112912, set.separatorByte2, 0x99);
     for (std::size_t k = 0; k < 6; ++k) {
       const auto b = static_cast<uint8_t>(0x10 * (k + 1));
       set.sequences[k] = {static_cast<uint8_t>(b + 1), static_cast<uint8_t>(b + 2),
@@ -114,13 +134,13 @@ struct DistinctSet {
     bytes[112973] = 3;
     for (std::size_t i = 0; i < std::size(kFlags); ++i) {
       const bool on = i % 3 != 1;
-      set.*kFlags[i].field = on;
+      kFlags[i].field(set) = on;
       bytes[kFlags[i].offset] = on ? 1 : 0;
     }
   }
 
-  void Int(std::size_t offset, int32_t TerminalSet::*field, int32_t value) {
-    set.*field = value;
+  void Int(std::size_t offset, int32_t& field, int32_t value) {
+    field = value;
     Le32(bytes, offset, static_cast<uint32_t>(value));
   }
 };
@@ -147,16 +167,16 @@ TEST(TerminalSetRecord, EveryFieldAtItsOffsetAndBack) {
 TEST(TerminalSetRecord, EachSwitchHasItsOwnByte) {
   for (const FlagAt& flag : kFlags) {
     TerminalSet set;
-    for (const FlagAt& f : kFlags) set.*f.field = false;
-    set.*flag.field = true;
+    for (const FlagAt& f : kFlags) f.field(set) = false;
+    flag.field(set) = true;
     const Bytes rec = Write(set);
     for (const FlagAt& f : kFlags)
       EXPECT_EQ(rec[f.offset], f.offset == flag.offset ? 1 : 0) << "switch at " << flag.offset;
 
     Bytes stored(TerminalSet::kRecordSize, 0);
     stored[flag.offset] = 0x80;  // any non-zero byte reads as on
-    const TerminalSet back = Read(stored);
-    for (const FlagAt& f : kFlags) EXPECT_EQ(back.*f.field, f.offset == flag.offset);
+    TerminalSet back = Read(stored);
+    for (const FlagAt& f : kFlags) EXPECT_EQ(f.field(back), f.offset == flag.offset);
   }
 }
 
