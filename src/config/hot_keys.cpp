@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 
 namespace lorvex {
 

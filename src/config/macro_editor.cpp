@@ -1,8 +1,8 @@
 #include "config/macro_editor.h"
 
-#include "config/settings_session.h"
 #include "core/code_page.h"
 #include "send/send_pipeline.h"
+#include "terminal/settings_session.h"
 
 namespace lorvex {
 namespace {

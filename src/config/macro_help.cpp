@@ -1,8 +1,8 @@
 #include "config/macro_help.h"
 
 #include "config/macro_access.h"
-#include "config/settings_session.h"
 #include "send/command_line.h"
+#include "terminal/settings_session.h"
 
 namespace lorvex {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "config/settings_session.h"
 #include "send/command_line.h"
+#include "terminal/settings_session.h"
 
 namespace lorvex {
 

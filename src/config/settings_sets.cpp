@@ -1,6 +1,6 @@
 #include "config/settings_sets.h"
 
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 
 namespace lorvex {
 

@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "config/settings_session.h"
 #include "core/port_identity.h"
 #include "send/checksum_markers.h"
 #include "send/command_line.h"
 #include "send/suffix_text.h"
+#include "terminal/settings_session.h"
 #include "ui/button_busy.h"
 #include "ui/ui_text.h"
 

@@ -11,8 +11,8 @@
 #include <QPointer>
 #include <array>
 
-#include "core/main_terminal.h"
 #include "send/send_mode.h"
+#include "terminal/main_terminal.h"
 
 class QComboBox;
 class QLineEdit;

@@ -3,7 +3,7 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 #include "ui/command_panel.h"
 #include "ui/log_settings_window.h"
 #include "ui/main_window.h"

@@ -9,7 +9,7 @@
 
 #include <QObject>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QBoxLayout;
 class CommandPanel;

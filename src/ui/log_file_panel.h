@@ -11,7 +11,7 @@
 #include <QFrame>
 #include <string>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QLabel;
 class QPushButton;

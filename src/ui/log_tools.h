@@ -8,7 +8,7 @@
 
 #include <QObject>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QBoxLayout;
 class QFrame;

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "config/macro_editor.h"
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 
 class QLabel;
 class QLineEdit;

@@ -15,7 +15,7 @@
 
 #include "config/hot_keys.h"
 #include "config/macro_help.h"
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 #include "ui/button_busy.h"
 #include "ui/ui_text.h"
 #include "ui/widget_colours.h"

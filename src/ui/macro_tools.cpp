@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 #include "ui/command_panel.h"
 #include "ui/help_panel.h"
 #include "ui/macro_editor_window.h"

@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 #include "ui/button_busy.h"
 #include "ui/command_tools.h"
 #include "ui/log_settings_window.h"

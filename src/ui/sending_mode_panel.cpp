@@ -16,12 +16,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "config/settings_session.h"
 #include "send/command_file.h"
+#include "terminal/settings_session.h"
 #include "ui/button_busy.h"
+#include "ui/command_file_progress.h"
 #include "ui/command_panel.h"
 #include "ui/command_tools.h"
-#include "ui/command_file_progress.h"
 #include "ui/main_window.h"
 #include "ui/tool_menu.h"
 #include "ui/ui_path.h"

@@ -13,7 +13,7 @@
 #include <QFrame>
 #include <string>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QCheckBox;
 class QComboBox;

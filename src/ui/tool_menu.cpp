@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 #include "ui/answer_emulator_window.h"
 #include "ui/button_busy.h"
 #include "ui/custom_table_window.h"

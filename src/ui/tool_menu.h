@@ -17,7 +17,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QPushButton;
 class TDataSendLog;

@@ -11,9 +11,9 @@
 #include "config/macro_editor.h"
 #include "config/macro_help.h"
 #include "config/macro_panel.h"
-#include "config/settings_session.h"
 #include "config/settings_sets.h"
 #include "support/pty_pair.h"
+#include "terminal/settings_session.h"
 
 namespace lorvex::test {
 

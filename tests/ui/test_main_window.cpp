@@ -21,9 +21,9 @@
 #include <thread>
 
 #include "core/clock.h"
-#include "core/main_terminal.h"
 #include "core/prompt.h"
 #include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
 #include "ui/command_tools.h"
 #include "ui/log_settings_window.h"
 #include "ui/log_view.h"

@@ -1,4 +1,4 @@
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "config/configuration.h"
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 namespace lorvex {
 

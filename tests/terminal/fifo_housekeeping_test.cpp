@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/main_terminal.h"
 #include "core/prompt.h"
+#include "terminal/main_terminal.h"
 
 namespace lorvex {
 namespace {

@@ -14,7 +14,6 @@
 #include "core/main_port_connection.h"
 #include "core/prompt.h"
 #include "core/random_source.h"
-#include "core/terminal_consumers.h"
 #include "core/traffic_counters.h"
 #include "emulator/answer_emulator.h"
 #include "emulator/answer_sender.h"
@@ -30,6 +29,7 @@
 #include "receive/separation_settings.h"
 #include "send/send_pipeline.h"
 #include "send/sending_modes.h"
+#include "terminal/terminal_consumers.h"
 #include "tools/custom_table.h"
 
 namespace lorvex {

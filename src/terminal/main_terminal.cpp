@@ -1,4 +1,4 @@
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 #include <cstdio>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 #include "support/pty_pair.h"
 
 namespace lorvex {
