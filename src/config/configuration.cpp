@@ -9,8 +9,8 @@
 #include "config/old_macro_file.h"
 #include "config/safe_file.h"
 #include "core/file_size.h"
-#include "core/main_port_connection.h"
 #include "core/regular_file.h"
+#include "ports/main_port_connection.h"
 
 namespace lorvex {
 

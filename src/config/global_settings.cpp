@@ -4,7 +4,7 @@
 
 #include "config/binary_record.h"
 #include "core/code_page.h"
-#include "core/main_port_connection.h"
+#include "ports/main_port_connection.h"
 
 namespace lorvex {
 namespace {

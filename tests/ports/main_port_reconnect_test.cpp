@@ -18,7 +18,7 @@
 #include <random>
 #include <vector>
 
-#include "core/main_port_connection.h"
+#include "ports/main_port_connection.h"
 #include "support/pty_pair.h"
 
 namespace lorvex {

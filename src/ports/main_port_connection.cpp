@@ -1,4 +1,4 @@
-#include "core/main_port_connection.h"
+#include "ports/main_port_connection.h"
 
 #include <poll.h>
 
