@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "config/config_test_bytes.h"
 #include "config/safe_file.h"
-#include "config_test_bytes.h"
 #include "core/file_size.h"
 #include "support/program_run.h"
 #include "support/pty_pair.h"
