@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "config/binary_record.h"
-#include "config/safe_file.h"
+#include "core/binary_record.h"
+#include "core/safe_file.h"
 
 namespace lorvex {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/binary_record.h"
+#include "core/binary_record.h"
 #include "core/code_page.h"
 #include "ports/main_port_connection.h"
 

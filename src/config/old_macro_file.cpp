@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "config/binary_record.h"
-#include "config/safe_file.h"
+#include "core/binary_record.h"
+#include "core/safe_file.h"
 
 namespace lorvex {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/binary_record.h"
+#include "core/binary_record.h"
 
 namespace lorvex {
 namespace {

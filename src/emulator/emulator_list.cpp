@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "config/binary_record.h"
+#include "core/binary_record.h"
 
 namespace lorvex {
 namespace {

@@ -1,6 +1,6 @@
 #include "parsers/hex_list_settings.h"
 
-#include "config/binary_record.h"
+#include "core/binary_record.h"
 #include "parsers/record_arrays.h"
 
 namespace lorvex {

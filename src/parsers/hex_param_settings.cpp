@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "config/binary_record.h"
+#include "core/binary_record.h"
 #include "parsers/record_arrays.h"
 
 namespace lorvex {

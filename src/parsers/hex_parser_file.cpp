@@ -1,6 +1,6 @@
 #include "parsers/hex_parser_file.h"
 
-#include "config/binary_record.h"
+#include "core/binary_record.h"
 #include "parsers/record_arrays.h"
 
 namespace lorvex {

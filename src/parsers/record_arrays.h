@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "config/binary_record.h"
+#include "core/binary_record.h"
 
 namespace lorvex::record {
 

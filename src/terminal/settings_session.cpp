@@ -1,9 +1,9 @@
 #include "terminal/settings_session.h"
 
 #include "config/legacy_settings.h"
-#include "config/safe_file.h"
 #include "config/set_apply.h"
 #include "core/code_page.h"
+#include "core/safe_file.h"
 #include "emulator/emulator_files.h"
 #include "emulator/emulator_settings.h"
 #include "tools/custom_table.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "config/binary_record.h"
-#include "config/safe_file.h"
+#include "core/binary_record.h"
+#include "core/safe_file.h"
 
 namespace lorvex {
 

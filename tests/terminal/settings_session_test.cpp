@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "config/config_test_bytes.h"
-#include "config/safe_file.h"
 #include "core/file_size.h"
+#include "core/safe_file.h"
 #include "support/program_run.h"
 #include "support/pty_pair.h"
 

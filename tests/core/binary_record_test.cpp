@@ -1,4 +1,4 @@
-#include "config/binary_record.h"
+#include "core/binary_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/safe_file.h"
+#include "core/safe_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

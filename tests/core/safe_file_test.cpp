@@ -1,4 +1,4 @@
-#include "config/safe_file.h"
+#include "core/safe_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "config_test_bytes.h"
+#include "config/config_test_bytes.h"
 #include "support/pty_pair.h"
 
 namespace lorvex {
