@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <array>
 
-#include "config/macro_help.h"
+#include "macros/macro_help.h"
 
 class QLabel;
 class QPushButton;

@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "config/macro_editor.h"
+#include "macros/macro_editor.h"
 #include "terminal/settings_session.h"
 
 class QLabel;

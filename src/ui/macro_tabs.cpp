@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "config/hot_keys.h"
-#include "config/macro_help.h"
+#include "macros/hot_keys.h"
+#include "macros/macro_help.h"
 #include "terminal/settings_session.h"
 #include "ui/button_busy.h"
 #include "ui/ui_text.h"

@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <array>
 
-#include "config/macro_panel.h"
+#include "macros/macro_panel.h"
 
 class QCheckBox;
 class QGridLayout;

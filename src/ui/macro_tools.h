@@ -9,11 +9,11 @@
 
 #include <QObject>
 
-#include "config/hot_keys.h"
-#include "config/macro_editor.h"
-#include "config/macro_help.h"
-#include "config/macro_panel.h"
-#include "config/settings_sets.h"
+#include "macros/hot_keys.h"
+#include "macros/macro_editor.h"
+#include "macros/macro_help.h"
+#include "macros/macro_panel.h"
+#include "macros/settings_sets.h"
 
 class CommandPanel;
 class HelpPanel;

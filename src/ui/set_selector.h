@@ -8,7 +8,7 @@
 
 #include <QWidget>
 
-#include "config/settings_sets.h"
+#include "macros/settings_sets.h"
 #include "terminal/main_terminal.h"
 
 class QCheckBox;

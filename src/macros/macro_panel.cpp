@@ -1,4 +1,4 @@
-#include "config/macro_panel.h"
+#include "macros/macro_panel.h"
 
 #include <utility>
 

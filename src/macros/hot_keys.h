@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "config/macro_panel.h"
+#include "macros/macro_panel.h"
 
 namespace lorvex {
 

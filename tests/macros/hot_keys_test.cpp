@@ -1,8 +1,8 @@
-#include "config/hot_keys.h"
+#include "macros/hot_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "config/macro_sets_fixture.h"
+#include "macros/macro_sets_fixture.h"
 
 namespace lorvex {
 namespace {

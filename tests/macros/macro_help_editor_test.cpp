@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "config/macro_editor.h"
-#include "config/macro_help.h"
-#include "config/macro_sets_fixture.h"
+#include "macros/macro_editor.h"
+#include "macros/macro_help.h"
+#include "macros/macro_sets_fixture.h"
 
 namespace lorvex {
 namespace {

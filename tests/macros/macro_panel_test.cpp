@@ -1,8 +1,8 @@
-#include "config/macro_panel.h"
+#include "macros/macro_panel.h"
 
 #include <gtest/gtest.h>
 
-#include "config/macro_sets_fixture.h"
+#include "macros/macro_sets_fixture.h"
 
 namespace lorvex {
 namespace {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/macro_panel.h"
 #include "config/terminal_set.h"
+#include "macros/macro_panel.h"
 
 namespace lorvex {
 

@@ -1,4 +1,4 @@
-#include "config/hot_keys.h"
+#include "macros/hot_keys.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "config/settings_sets.h"
+#include "macros/settings_sets.h"
 
 #include <gtest/gtest.h>
 
-#include "config/macro_sets_fixture.h"
+#include "macros/macro_sets_fixture.h"
 
 namespace lorvex {
 namespace {

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "config/macro_help.h"
-#include "config/macro_panel.h"
 #include "core/display_tables.h"
 #include "core/error.h"
+#include "macros/macro_help.h"
+#include "macros/macro_panel.h"
 
 namespace lorvex {
 

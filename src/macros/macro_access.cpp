@@ -1,4 +1,4 @@
-#include "config/macro_access.h"
+#include "macros/macro_access.h"
 
 #include <cstddef>
 

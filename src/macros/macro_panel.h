@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "config/macro_access.h"
 #include "core/error.h"
+#include "macros/macro_access.h"
 #include "send/send_mode.h"
 #include "send/sending_mode.h"
 

@@ -1,6 +1,6 @@
-#include "config/macro_help.h"
+#include "macros/macro_help.h"
 
-#include "config/macro_access.h"
+#include "macros/macro_access.h"
 #include "send/command_line.h"
 #include "terminal/settings_session.h"
 

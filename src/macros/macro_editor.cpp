@@ -1,4 +1,4 @@
-#include "config/macro_editor.h"
+#include "macros/macro_editor.h"
 
 #include "core/code_page.h"
 #include "send/send_pipeline.h"

@@ -1,4 +1,4 @@
-#include "config/settings_sets.h"
+#include "macros/settings_sets.h"
 
 #include "terminal/settings_session.h"
 
