@@ -17,8 +17,10 @@
 #include <QtTest>
 #include <atomic>
 #include <fcntl.h>
+#include <poll.h>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 #include "core/clock.h"
 #include "core/prompt.h"
@@ -238,10 +240,18 @@ void MainWindowTest::floodOfShortLinesKeepsTheWindowResponsive() {
   QCOMPARE(rig.Find<QPushButton>("BTConnect")->text(), QString("Disconnect"));
 
   std::atomic<bool> stop{false};
+  // The device never waits past the end of the flood: once the test stops
+  // pumping, a full receive FIFO leaves the pty full, and a blocking write
+  // would keep the join below from returning.
   std::thread device([&] {
     std::string burst;
     for (int i = 0; i < 2000; ++i) burst += "ab\n";
-    while (!stop.load()) pty.Write(burst);
+    while (!stop.load()) {
+      if (::write(pty.MasterFd(), burst.data(), burst.size()) < 0) {
+        pollfd p{pty.MasterFd(), POLLOUT, 0};
+        ::poll(&p, 1, 10);
+      }
+    }
   });
 
   QElapsedTimer sinceLastBeat;
