@@ -300,7 +300,7 @@ void MacroTabs::ChHKClick(bool on) {
   const QWidget* focused = QApplication::focusWidget();
   const QString focusedName = focused != nullptr ? focused->objectName() : QString();
   if (focusedName == "ListDec" || focusedName == "ListInc") return;
-  if (auto* send = window()->findChild<QWidget*>("BtSend")) send->setFocus();
+  if (send_ != nullptr) send_->setFocus();
 }
 
 void MacroTabs::HighlightTimerTimer() {
