@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "core/main_port_connection.h"
+#include "ports/main_port_connection.h"
 
 namespace lorvex::cli {
 namespace {

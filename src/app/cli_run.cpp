@@ -12,9 +12,9 @@
 #include "app/cli_input_files.h"
 #include "app/cli_sender.h"
 #include "config/settings_folder.h"
-#include "config/settings_session.h"
 #include "core/code_page.h"
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
+#include "terminal/settings_session.h"
 
 namespace lorvex::cli {
 namespace {

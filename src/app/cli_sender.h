@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 namespace lorvex::cli {
 

@@ -18,9 +18,9 @@
 #include <string_view>
 
 #include "config/settings_folder.h"
-#include "config/settings_session.h"
 #include "core/clock.h"
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
+#include "terminal/settings_session.h"
 #include "ui/command_tools.h"
 #include "ui/main_window.h"
 #include "ui/open_port_dialog.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "config/record_fields.h"
-#include "config/safe_file.h"
+#include "core/record_fields.h"
+#include "core/safe_file.h"
 
 namespace lorvex {
 namespace {

@@ -7,10 +7,10 @@
 #include "config/command_history_file.h"
 #include "config/legacy_settings.h"
 #include "config/old_macro_file.h"
-#include "config/safe_file.h"
 #include "core/file_size.h"
-#include "core/main_port_connection.h"
 #include "core/regular_file.h"
+#include "core/safe_file.h"
+#include "ports/main_port_connection.h"
 
 namespace lorvex {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "config/legacy_settings.h"
-#include "config/record_fields.h"
+#include "core/record_fields.h"
 #include "core/code_page.h"
-#include "core/main_port_connection.h"
+#include "ports/main_port_connection.h"
 
 namespace lorvex {
 namespace {

@@ -1,6 +1,6 @@
 #include "config/legacy_settings.h"
 
-#include "config/record_fields.h"
+#include "core/record_fields.h"
 
 namespace lorvex {
 namespace {

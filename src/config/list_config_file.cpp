@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "config/safe_file.h"
+#include "core/safe_file.h"
 
 namespace lorvex {
 

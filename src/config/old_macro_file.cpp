@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "config/record_fields.h"
-#include "config/safe_file.h"
+#include "core/record_fields.h"
+#include "core/safe_file.h"
 
 namespace lorvex {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "config/legacy_settings.h"
-#include "config/record_fields.h"
+#include "core/record_fields.h"
 
 namespace lorvex {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "config/global_settings.h"
 #include "config/terminal_set.h"
-#include "core/main_port_connection.h"
+#include "ports/main_port_connection.h"
 #include "receive/display_settings.h"
 #include "receive/log_window_settings.h"
 #include "receive/separation_settings.h"

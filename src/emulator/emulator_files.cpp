@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "config/safe_file.h"
 #include "core/file_size.h"
+#include "core/safe_file.h"
 #include "send/command_file.h"
 
 namespace lorvex {

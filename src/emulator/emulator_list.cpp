@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "config/record_fields.h"
+#include "core/record_fields.h"
 
 namespace lorvex {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/record_fields.h"
+#include "core/record_fields.h"
 #include "core/display_tables.h"
 #include "emulator/request_text.h"
 

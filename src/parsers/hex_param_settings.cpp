@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "config/record_fields.h"
+#include "core/record_fields.h"
 
 namespace lorvex {
 namespace {

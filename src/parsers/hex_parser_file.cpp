@@ -1,6 +1,6 @@
 #include "parsers/hex_parser_file.h"
 
-#include "config/record_fields.h"
+#include "core/record_fields.h"
 
 namespace lorvex {
 namespace {

@@ -15,8 +15,8 @@
 #include <cstring>
 #include <utility>
 
-#include "config/safe_file.h"
 #include "core/file_size.h"
+#include "core/safe_file.h"
 
 namespace lorvex {
 namespace {

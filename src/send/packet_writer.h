@@ -16,7 +16,7 @@
 
 #include "core/clock.h"
 #include "core/event_log.h"
-#include "core/main_port_connection.h"
+#include "ports/main_port_connection.h"
 
 namespace lorvex {
 

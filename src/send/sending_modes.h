@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "core/clock.h"
-#include "core/main_port_connection.h"
 #include "core/prompt.h"
+#include "ports/main_port_connection.h"
 #include "receive/receive_fifo.h"
 #include "send/command_file.h"
 #include "send/periodic_sender.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "config/record_fields.h"
-#include "config/safe_file.h"
+#include "core/record_fields.h"
+#include "core/safe_file.h"
 
 namespace lorvex {
 

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "config/settings_session.h"
 #include "emulator/emulator_files.h"
 #include "emulator/emulator_settings.h"
+#include "terminal/settings_session.h"
 #include "ui/button_busy.h"
 #include "ui/emulator_answer_rows.h"
 #include "ui/emulator_button_grid.h"

@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class DigitEdit;
 class EmulatorAnswerRows;

@@ -6,7 +6,7 @@
 
 #include <QGroupBox>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QCheckBox;
 class DigitEdit;

@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "config/settings_session.h"
 #include "core/port_identity.h"
 #include "send/checksum_markers.h"
 #include "send/command_line.h"
 #include "send/suffix_text.h"
+#include "terminal/settings_session.h"
 #include "ui/button_busy.h"
 #include "ui/ui_text.h"
 
@@ -129,6 +129,7 @@ void CommandPanel::BuildControls() {
 QWidget* CommandPanel::BuildSendToPortPanel() {
   auto* panel = new QGroupBox("Sending to an additional port", this);
   panel->setObjectName("pnlSendInAdd");
+  sendToPort_ = panel;
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(4, 1, 4, 1);
   row->setSpacing(2);
@@ -429,7 +430,6 @@ void CommandPanel::ShowMarkerList() {
     markers_->setGeometry(PopupRectAbove(suffix_, suffix_->width() + markerButton_->width(),
                                          markers_->count()));
   }
-  if (QWidget* sendFile = host_->findChild<QWidget*>("Button49")) sendFile->hide();
   if (markers_->currentRow() < 0) markers_->setCurrentRow(0);
   markers_->show();
   markers_->raise();
@@ -445,7 +445,6 @@ void CommandPanel::PickMarker() {
 void CommandPanel::CloseMarkerList(bool focusBack) {
   if (markers_->isHidden()) return;
   markers_->hide();
-  if (QWidget* sendFile = host_->findChild<QWidget*>("Button49")) sendFile->show();
   if (statisticsWasShown_ && statisticsPanel_) {
     statisticsPanel_->show();
     QSizePolicy normal = statisticsPanel_->sizePolicy();

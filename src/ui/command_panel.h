@@ -11,8 +11,8 @@
 #include <QPointer>
 #include <array>
 
-#include "core/main_terminal.h"
 #include "send/send_mode.h"
+#include "terminal/main_terminal.h"
 
 class QComboBox;
 class QLineEdit;
@@ -52,6 +52,12 @@ class CommandPanel : public QFrame {
   void SetStatisticsPanel(QWidget* panel) { statisticsPanel_ = panel; }
 
   lorvex::SendMode CurrentSendMode() const;
+  // The controls other panels of the window watch, focus or hide.
+  QLineEdit* CommandLine() const { return commandLine_; }
+  QLineEdit* SuffixField() const { return suffix_; }
+  QPushButton* SendButton() const { return sendButton_; }
+  QListWidget* MarkerList() const { return markers_; }
+  QWidget* SendToPortPanel() const { return sendToPort_; }
   // Hides the history pop-up and the marker list (a click on the panel).
   void HidePopups();
 
@@ -109,6 +115,7 @@ class CommandPanel : public QFrame {
   QComboBox* sendMode_ = nullptr;         // cbbSendMode
   QListWidget* history_ = nullptr;        // lstFastOldCmd
   QListWidget* markers_ = nullptr;        // LBTail
+  QWidget* sendToPort_ = nullptr;         // pnlSendInAdd
   QPushButton* sendToAll_ = nullptr;      // Bt3
   std::array<QPushButton*, 18> portButtons_{};  // Bt4..Bt21
   QPointer<QWidget> statisticsPanel_;     // PStats

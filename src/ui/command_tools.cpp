@@ -1,12 +1,12 @@
 #include "ui/command_tools.h"
 
 #include <QBoxLayout>
+#include <QMainWindow>
 #include <QPushButton>
 
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 #include "ui/command_panel.h"
 #include "ui/log_settings_window.h"
-#include "ui/main_window.h"
 #include "ui/open_port_dialog.h"
 #include "ui/separation_panel.h"
 #include "ui/tool_menu.h"
@@ -36,12 +36,11 @@ CommandTools::CommandTools(lorvex::MainTerminal& terminal, const CommandToolsPla
       terminal_, mainWindow_, places.pages->Page(SeparationPanel::kAddSettings));
   openPort_ = new TOpenPortError(mainWindow_);
 
-  connect(mainWindow_, &TForm1::LogClicked, menu_, &ToolMenu::CloseMenu);
   connect(menu_, &ToolMenu::DialogModeChanged, commands_, &CommandPanel::SetDialogMode);
-  if (TFormFont* font = mainWindow_->FontWindow()) {
-    connect(font, &TFormFont::SettingsChanged, this, &CommandTools::PaintCommandLook);
+  if (places.fontWindow != nullptr) {
+    connect(places.fontWindow, &TFormFont::SettingsChanged, this, &CommandTools::PaintCommandLook);
   }
-  menu_->AttachWindowControls();
+  menu_->AttachWindowControls({places.fontButton, places.pages, commands_});
   PaintCommandLook();
 }
 

@@ -9,12 +9,13 @@
 
 #include <QObject>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QBoxLayout;
+class QMainWindow;
 class CommandPanel;
 class SeparationPanel;
-class TForm1;
+class TFormFont;
 class TOpenPortError;
 class ToolMenu;
 class WindowPositionTimers;
@@ -24,10 +25,13 @@ class SettingsSession;
 }
 
 struct CommandToolsPlaces {
-  TForm1* mainWindow = nullptr;
+  QMainWindow* mainWindow = nullptr;
   QBoxLayout* column = nullptr;  // the command panel goes at its end
   SeparationPanel* pages = nullptr;
   QWidget* statsPanel = nullptr;  // PStats, where the marker list shows
+  TFormFont* fontWindow = nullptr;  // the command fields follow its settings
+  // Controls of the main window the tool menu shows and hides.
+  QWidget* fontButton = nullptr;  // BTFont
 };
 
 class CommandTools final : public QObject {
@@ -56,7 +60,7 @@ class CommandTools final : public QObject {
   void PaintCommandLook();
 
   lorvex::MainTerminal& terminal_;
-  TForm1* mainWindow_;
+  QMainWindow* mainWindow_;
   lorvex::SettingsSession* session_ = nullptr;
   CommandPanel* commands_ = nullptr;
   ToolMenu* menu_ = nullptr;

@@ -11,7 +11,7 @@
 #include <array>
 #include <functional>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QCheckBox;
 class QGridLayout;

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <array>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QCheckBox;
 class QGridLayout;

@@ -8,7 +8,7 @@
 #include <QGroupBox>
 #include <array>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QCheckBox;
 class QLabel;

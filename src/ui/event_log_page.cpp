@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 #include "ui/button_busy.h"
 #include "ui/log_viewer.h"
 

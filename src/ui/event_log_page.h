@@ -10,7 +10,7 @@
 #include <QGroupBox>
 #include <string>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QCheckBox;
 class QFrame;

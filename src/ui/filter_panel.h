@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/main_terminal.h"
 #include "receive/log_filter.h"
+#include "terminal/main_terminal.h"
 
 class QCheckBox;
 class QComboBox;

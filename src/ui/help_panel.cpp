@@ -1,14 +1,17 @@
 #include "ui/help_panel.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/button_busy.h"
+#include "ui/command_panel.h"
 #include "ui/ui_text.h"
 
-HelpPanel::HelpPanel(lorvex::MacroHelp& help, QWidget* statisticsPanel, QWidget* parent)
-    : QFrame(parent), help_(help), statistics_(statisticsPanel) {
+HelpPanel::HelpPanel(lorvex::MacroHelp& help, CommandPanel* commands, QWidget* statisticsPanel,
+                     QWidget* parent)
+    : QFrame(parent), help_(help), commands_(commands), statistics_(statisticsPanel) {
   setObjectName("HelpPanel");
   setFrameShape(QFrame::StyledPanel);
   auto* layout = new QVBoxLayout(this);
@@ -50,8 +53,7 @@ void HelpPanel::ApplyVisibility() {
   if (!statistics_) return;
   // While the checksum marker list holds the statistics panel's place, the
   // list gives it back itself.
-  const QWidget* markers = window()->findChild<QWidget*>("LBTail");
-  if (markers != nullptr && markers->isVisible()) return;
+  if (commands_->MarkerList()->isVisible()) return;
   statistics_->setVisible(statistics);
 }
 
@@ -59,7 +61,7 @@ void HelpPanel::BtHSBtClick() {
   {
     const ButtonBusy busy(switch_);
     help_.BtHSBtClick();
-    if (auto* addPorts = window()->findChild<QWidget*>("pnlSendInAdd")) addPorts->hide();
+    commands_->SendToPortPanel()->hide();
   }
   Repaint();
   ApplyVisibility();

@@ -8,17 +8,20 @@
 #include <QPointer>
 #include <array>
 
-#include "config/macro_help.h"
+#include "macros/macro_help.h"
 
 class QLabel;
 class QPushButton;
+class CommandPanel;
 
 class HelpPanel : public QFrame {
   Q_OBJECT
 
  public:
-  // statisticsPanel: PStats, shown instead of this panel when chosen.
-  HelpPanel(lorvex::MacroHelp& help, QWidget* statisticsPanel, QWidget* parent);
+  // statisticsPanel: PStats, shown instead of this panel when chosen;
+  // commands: the command panel, whose marker list may hold PStats' place.
+  HelpPanel(lorvex::MacroHelp& help, CommandPanel* commands, QWidget* statisticsPanel,
+            QWidget* parent);
 
   // BtHSBt, for the window to place.
   QPushButton* SwitchButton() const { return switch_; }
@@ -33,6 +36,7 @@ class HelpPanel : public QFrame {
   void BtHSBtClick();
 
   lorvex::MacroHelp& help_;
+  CommandPanel* commands_;
   QPointer<QWidget> statistics_;
   std::array<QLabel*, lorvex::kHelpPanelLines> lines_{};  // STH1..STH12
   QPushButton* switch_ = nullptr;                          // BtHSBt

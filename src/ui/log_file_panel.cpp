@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "config/settings_session.h"
 #include "logfiles/log_name.h"
+#include "terminal/settings_session.h"
 #include "ui/button_busy.h"
 #include "ui/log_name_dialog.h"
 #include "ui/log_viewer.h"

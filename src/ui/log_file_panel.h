@@ -11,7 +11,7 @@
 #include <QFrame>
 #include <string>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QLabel;
 class QPushButton;
@@ -33,6 +33,8 @@ class LogFilePanel final : public QFrame {
   std::string& LogDir();
 
   TFormLogName* NameDialog() const { return nameDialog_; }
+  // STLog, which the macro panel's tab views show and hide.
+  QLabel* StatusLabel() const { return status_; }
 
   // Shows the recording's caption and STLog (also after the core stopped a
   // recording by itself, on the housekeeping tick).

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMainWindow>
-#include <QPushButton>
 
 #include "ui/auto_clean_page.h"
 #include "ui/event_alert_page.h"
@@ -46,10 +45,7 @@ LogTools::LogTools(lorvex::MainTerminal& terminal, const LogToolsPlaces& places)
   rowLayout->addSpacing(8);
   rowLayout->addWidget(logFiles_, 1);
   int at = places.column->count();
-  if (auto* outMode = places.mainWindow->findChild<QWidget*>("OutMode")) {
-    const int index = places.column->indexOf(outMode);
-    if (index >= 0) at = index + 1;
-  }
+  if (const int index = places.column->indexOf(places.outMode); index >= 0) at = index + 1;
   places.column->insertWidget(at, row);
 
   using Page = SeparationPanel::PageIndex;
@@ -96,9 +92,7 @@ void LogTools::HousekeepingTick(const lorvex::HousekeepingView& view) {
 // "Event setup": the "Add menu..." panel (when the window has one and it is
 // closed) and the "Event alert" page.
 void LogTools::OpenEventAlertSetup() {
-  if (!pages_->isVisibleTo(mainWindow_)) {
-    if (auto* addMenu = mainWindow_->findChild<QPushButton*>("BtAddFunctions")) addMenu->click();
-  }
+  if (!pages_->isVisibleTo(mainWindow_)) emit ToolMenuWanted();
   if (pages_->ShownPage() != SeparationPanel::kEventAlert) {
     pages_->PageButtonClick(SeparationPanel::kEventAlert);
   }

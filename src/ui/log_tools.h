@@ -8,7 +8,7 @@
 
 #include <QObject>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QBoxLayout;
 class QFrame;
@@ -28,7 +28,8 @@ class SettingsSession;
 
 struct LogToolsPlaces {
   QMainWindow* mainWindow = nullptr;
-  QBoxLayout* column = nullptr;  // the filter row goes under the panel "OutMode"
+  QBoxLayout* column = nullptr;  // the filter row goes under the panel outMode
+  QWidget* outMode = nullptr;    // OutMode, the display switches
   SeparationPanel* pages = nullptr;
   QFrame* statsPanel = nullptr;  // PStats; its layout gets the statistics first
   QFrame* eventMemo = nullptr;   // EventLog
@@ -50,6 +51,10 @@ class LogTools final : public QObject {
   LogFilePanel* LogFiles() const { return logFiles_; }
   StatisticsLabels* Statistics() const { return statistics_; }
   TFormEvent* Notice() const { return notice_; }
+
+ signals:
+  // "Event setup" wants the "Add menu..." panel open (it is closed).
+  void ToolMenuWanted();
 
  protected:
   // The main window's close also closes the notice window.

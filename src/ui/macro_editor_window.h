@@ -9,8 +9,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "config/macro_editor.h"
-#include "config/settings_session.h"
+#include "macros/macro_editor.h"
+#include "terminal/settings_session.h"
 
 class QLabel;
 class QLineEdit;

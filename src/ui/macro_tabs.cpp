@@ -13,9 +13,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "config/hot_keys.h"
-#include "config/macro_help.h"
-#include "config/settings_session.h"
+#include "macros/hot_keys.h"
+#include "macros/macro_help.h"
+#include "terminal/settings_session.h"
 #include "ui/button_busy.h"
 #include "ui/ui_text.h"
 #include "ui/widget_colours.h"
@@ -300,7 +300,7 @@ void MacroTabs::ChHKClick(bool on) {
   const QWidget* focused = QApplication::focusWidget();
   const QString focusedName = focused != nullptr ? focused->objectName() : QString();
   if (focusedName == "ListDec" || focusedName == "ListInc") return;
-  if (auto* send = window()->findChild<QWidget*>("BtSend")) send->setFocus();
+  if (send_ != nullptr) send_->setFocus();
 }
 
 void MacroTabs::HighlightTimerTimer() {

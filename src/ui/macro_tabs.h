@@ -8,10 +8,11 @@
 // core's MacroPanel; every change goes back to it.
 
 #include <QColor>
+#include <QPointer>
 #include <QTabWidget>
 #include <array>
 
-#include "config/macro_panel.h"
+#include "macros/macro_panel.h"
 
 class QCheckBox;
 class QGridLayout;
@@ -44,6 +45,11 @@ class MacroTabs : public QTabWidget {
   // RBName, RbData and ChHK, and the editor note, for the window to place.
   QWidget* ViewSwitch() const { return viewSwitch_; }
   QLabel* EditorNote() const { return editorNote_; }
+  // The view switch's two buttons, which make room for a loaded command file.
+  QRadioButton* NameViewButton() const { return nameView_; }
+  QRadioButton* CommandViewButton() const { return commandView_; }
+  // The command panel's "->", which takes the focus when the hot keys are switched on.
+  void SetSendButton(QWidget* send) { send_ = send; }
 
   // Shows the panel's values: captions, hints, texts, colours, the view, the
   // "Hotkeys" option of the current set. A field being typed in keeps its text.
@@ -105,6 +111,7 @@ class MacroTabs : public QTabWidget {
   QWidget* viewSwitch_ = nullptr;
   QRadioButton* nameView_ = nullptr;     // RBName
   QRadioButton* commandView_ = nullptr;  // RbData
+  QPointer<QWidget> send_;               // BtSend, of the command panel
   QCheckBox* hotKeysOn_ = nullptr;       // ChHK
   QLabel* editorNote_ = nullptr;
   QTimer* highlight_ = nullptr;

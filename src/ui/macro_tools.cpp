@@ -6,16 +6,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 #include "ui/command_panel.h"
 #include "ui/help_panel.h"
 #include "ui/macro_editor_window.h"
 #include "ui/macro_tabs.h"
-#include "ui/main_window.h"
+#include "ui/sending_mode_panel.h"
 #include "ui/set_selector.h"
 #include "ui/ui_text.h"
 
@@ -45,6 +47,8 @@ MacroTools::MacroTools(lorvex::SettingsSession& session, const MacroToolsPlaces&
       session_(session),
       mainWindow_(places.mainWindow),
       commands_(places.commands),
+      sendingModes_(places.sendingModes),
+      logLabel_(places.logLabel),
       panel_(session),
       sets_(session, panel_),
       keys_(panel_),
@@ -57,7 +61,8 @@ MacroTools::MacroTools(lorvex::SettingsSession& session, const MacroToolsPlaces&
   areaLayout->setSpacing(2);
   selector_ = new SetSelector(sets_, panel_, session_.terminal(), area_);
   tabs_ = new MacroTabs(panel_, keys_, help_, area_);
-  helpPanel_ = new HelpPanel(help_, places.statsPanel, places.statsPanel->parentWidget());
+  helpPanel_ =
+      new HelpPanel(help_, commands_, places.statsPanel, places.statsPanel->parentWidget());
   selector_->AddToRow(tabs_->ViewSwitch(), 3);
   selector_->AddToRow(helpPanel_->SwitchButton());
   areaLayout->addWidget(selector_);
@@ -78,8 +83,9 @@ MacroTools::MacroTools(lorvex::SettingsSession& session, const MacroToolsPlaces&
   connect(tabs_, &MacroTabs::TabApplied, this, &MacroTools::TabApplied);
   connect(tabs_, &MacroTabs::EditorRequested, this, &MacroTools::OpenEditor,
           Qt::QueuedConnection);
+  connect(sendingModes_, &SendingModePanel::MacroSideShown, this, &MacroTools::ShowMacroSide);
   BindCore();
-  WatchWindowControls();
+  WatchWindowControls(places.connectButton);
 }
 
 // The session may outlive the window.
@@ -104,7 +110,7 @@ void MacroTools::BindCore() {
   setHooks.commandFileLoaded = [this] {
     return session_.terminal().sendingModes().CommandFileLoaded();
   };
-  setHooks.setLoaded = [this](int) { mainWindow_->LoadFromCore(); };
+  setHooks.setLoaded = [this](int) { emit SetLoaded(); };
   sets_.SetHooks(std::move(setHooks));
 
   // Writing the sets stores the command panel's fields and the set name.
@@ -112,18 +118,27 @@ void MacroTools::BindCore() {
       [this] { panel_.WriteListCmd(session_.CurrentSet()); });
 }
 
-void MacroTools::WatchWindowControls() {
+void MacroTools::WatchWindowControls(QWidget* connectButton) {
   mainWindow_->installEventFilter(this);
-  commandLine_ = mainWindow_->findChild<QWidget*>("MainStrCmd");
-  suffix_ = mainWindow_->findChild<QWidget*>("AddStrCmd");
-  connect_ = mainWindow_->findChild<QWidget*>("BTConnect");
-  send_ = mainWindow_->findChild<QWidget*>("BtSend");
+  commandLine_ = commands_->CommandLine();
+  suffix_ = commands_->SuffixField();
+  connect_ = connectButton;
+  send_ = commands_->SendButton();
+  tabs_->SetSendButton(send_);
   for (QWidget* w : {commandLine_, suffix_, connect_}) {
     if (w == nullptr) continue;
     w->setMouseTracking(true);
     w->installEventFilter(this);
   }
-  if (send_ != nullptr) send_->installEventFilter(this);
+  send_->installEventFilter(this);
+}
+
+// While a command file is loaded its list takes the place of the macro panel
+// and its view switch.
+void MacroTools::ShowMacroSide(bool shown) {
+  tabs_->setVisible(shown);
+  tabs_->NameViewButton()->setVisible(shown);
+  tabs_->CommandViewButton()->setVisible(shown);
 }
 
 void MacroTools::Start() {
@@ -168,18 +183,16 @@ void MacroTools::TabApplied() {
   const lorvex::MacroTabView& v = panel_.TabView();
   selector_->ApplyTabView();
   commands_->HidePopups();
-  if (auto* list = mainWindow_->findChild<QWidget*>("OldCmdList")) list->hide();
-  if (auto* logLabel = mainWindow_->findChild<QWidget*>("STLog")) logLabel->setVisible(v.logLabel);
-  if (auto* cmdFile = mainWindow_->findChild<QWidget*>("ButtonReadFile")) {
-    cmdFile->setVisible(v.cmdFileButton);
-  }
+  sendingModes_->CommandList()->hide();
+  if (logLabel_ != nullptr) logLabel_->setVisible(v.logLabel);
+  sendingModes_->ReadFileButton()->setVisible(v.cmdFileButton);
   Repaint();
 }
 
 void MacroTools::OpenEditor(int m) {
   editor_.Open(m);
   if (!editor_.IsOpen()) return;
-  if (auto* addPorts = mainWindow_->findChild<QWidget*>("pnlSendInAdd")) addPorts->hide();
+  commands_->SendToPortPanel()->hide();
   Repaint();
   helpPanel_->ApplyVisibility();
   editorWindow_->ShowFromCore();

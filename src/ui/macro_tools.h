@@ -4,22 +4,22 @@
 // the end of the command panel, the help panel in the place of the
 // statistics panel, and the macro editor window. It owns the core's objects
 // of the current set's macros and binds them to the window: the main window
-// creates one once it has its settings session and calls it from its
-// timers and whenever it reloads its panels.
+// creates one once it has its settings session, hands it the controls it
+// watches, and calls it from its timers and whenever it reloads its panels.
 
 #include <QObject>
 
-#include "config/hot_keys.h"
-#include "config/macro_editor.h"
-#include "config/macro_help.h"
-#include "config/macro_panel.h"
-#include "config/settings_sets.h"
+#include "macros/hot_keys.h"
+#include "macros/macro_editor.h"
+#include "macros/macro_help.h"
+#include "macros/macro_panel.h"
+#include "macros/settings_sets.h"
 
 class CommandPanel;
 class HelpPanel;
 class MacroTabs;
+class SendingModePanel;
 class SetSelector;
-class TForm1;
 class TFormEditHelpCmd;
 
 namespace lorvex {
@@ -27,9 +27,14 @@ class SettingsSession;
 }
 
 struct MacroToolsPlaces {
-  TForm1* mainWindow = nullptr;
+  QWidget* mainWindow = nullptr;     // the keys no control took are the macros' hot keys
   CommandPanel* commands = nullptr;  // the macro area goes at its end
   QWidget* statsPanel = nullptr;     // PStats: the help panel takes turns with it
+  QWidget* connectButton = nullptr;  // BTConnect: its help shows under the pointer
+  // The command file's list and button, which the tab views show and hide;
+  // the macro panel makes room for the list.
+  SendingModePanel* sendingModes = nullptr;
+  QWidget* logLabel = nullptr;  // STLog, shown as the tab view asks
 };
 
 class MacroTools final : public QObject {
@@ -60,12 +65,17 @@ class MacroTools final : public QObject {
   HelpPanel* HelpLines() const { return helpPanel_; }
   TFormEditHelpCmd* EditorWindow() const { return editorWindow_; }
 
+ signals:
+  // A settings set was loaded: the window shows its values.
+  void SetLoaded();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BindCore();
-  void WatchWindowControls();
+  void WatchWindowControls(QWidget* connectButton);
+  void ShowMacroSide(bool shown);
   void Repaint();
   void TabApplied();
   void OpenEditor(int m);
@@ -73,8 +83,10 @@ class MacroTools final : public QObject {
   bool DialogMode() const;
 
   lorvex::SettingsSession& session_;
-  TForm1* mainWindow_;
+  QWidget* mainWindow_;
   CommandPanel* commands_;
+  SendingModePanel* sendingModes_;
+  QWidget* logLabel_;
   lorvex::MacroPanel panel_;
   lorvex::SettingsSets sets_;
   lorvex::HotKeys keys_;

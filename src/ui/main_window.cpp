@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -16,9 +17,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 #include "ui/button_busy.h"
+#include "ui/command_panel.h"
 #include "ui/command_tools.h"
+#include "ui/log_file_panel.h"
 #include "ui/log_settings_window.h"
 #include "ui/log_tools.h"
 #include "ui/log_view.h"
@@ -26,6 +29,7 @@
 #include "ui/port_panel.h"
 #include "ui/sending_mode_panel.h"
 #include "ui/separation_panel.h"
+#include "ui/tool_menu.h"
 #include "ui/ui_text.h"
 #include "ui/widget_colours.h"
 
@@ -78,19 +82,32 @@ TForm1::TForm1(lorvex::MainTerminal& terminal, QWidget* parent)
   portPanel_->hide();
   portPanel_->installEventFilter(this);
   central->installEventFilter(this);
-  layout->addWidget(BuildOutModePanel());
+  QWidget* outMode = BuildOutModePanel();
+  layout->addWidget(outMode);
   auto* body = new QHBoxLayout();
   body->addWidget(BuildLogArea(), 1);
   body->addWidget(BuildRightColumn());
   layout->addLayout(body, 1);
   setCentralWidget(central);
-  logTools_ = new LogTools(terminal_, {this, layout, separationPanel_, statsPanel_, eventMemo_});
+  logTools_ = new LogTools(terminal_,
+                           {this, layout, outMode, separationPanel_, statsPanel_, eventMemo_});
 
   fontWindow_ = new TFormFont(terminal_.windowSettings(), this);
   connect(fontWindow_, &TFormFont::SettingsChanged, this, &TForm1::ApplyLogWindowSettings);
-  commandTools_ = new CommandTools(terminal_, {this, layout, separationPanel_, statsPanel_});
-  sendingModes_ = new SendingModePanel(terminal_, this);
+  commandTools_ = new CommandTools(
+      terminal_, {this, layout, separationPanel_, statsPanel_, fontWindow_, fontButton_});
+  ToolMenu* menu = commandTools_->Menu();
+  CommandPanel* commands = commandTools_->Commands();
+  connect(this, &TForm1::LogClicked, menu, &ToolMenu::CloseMenu);
+  connect(logTools_, &LogTools::ToolMenuWanted, menu->MenuButton(), &QPushButton::click);
+  sendingModes_ = new SendingModePanel(terminal_, this, commands->CommandLine());
   layout->addWidget(sendingModes_);
+  // A command the sending modes put into the line shows at once; focus moves
+  // follow the window's dialog mode.
+  connect(sendingModes_, &SendingModePanel::CommandLineChanged, commands,
+          &CommandPanel::RefreshFromCore);
+  sendingModes_->SetDialogMode(menu->DialogMode());
+  connect(menu, &ToolMenu::DialogModeChanged, sendingModes_, &SendingModePanel::SetDialogMode);
 
   ConnectHandlers();
   CreateTimers();
@@ -321,7 +338,10 @@ void TForm1::SetSettingsSession(lorvex::SettingsSession* session) {
   logTools_->SetSettingsSession(session);
   commandTools_->SetSettingsSession(session);
   if (session_ != nullptr && macroTools_ == nullptr) {
-    macroTools_ = new MacroTools(*session_, {this, commandTools_->Commands(), statsPanel_});
+    macroTools_ = new MacroTools(*session_, {this, commandTools_->Commands(), statsPanel_,
+                                             connectButton_, sendingModes_,
+                                             logTools_->LogFiles()->StatusLabel()});
+    connect(macroTools_, &MacroTools::SetLoaded, this, &TForm1::LoadFromCore);
     // "Cmd file..." hides the set selector, whatever the dialog then gives.
     connect(sendingModes_, &SendingModePanel::ReadFileClicked, macroTools_, [this] {
       macroTools_->Sets().HideSelTerm();
@@ -518,10 +538,8 @@ void TForm1::CMainWindowClick() {
   emit LogClicked();
 }
 
-// A double click presses "Monitor mode" when the window has that button.
-void TForm1::CMainWindowDblClick() {
-  if (auto* monitorMode = findChild<QPushButton*>("MonDialog")) monitorMode->click();
-}
+// A double click presses "Monitor mode".
+void TForm1::CMainWindowDblClick() { commandTools_->Menu()->DisplayModeButton()->click(); }
 
 void TForm1::OnEventLogCleared() { eventMemo_->clear(); }
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "core/event_log.h"
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QCheckBox;
 class QComboBox;

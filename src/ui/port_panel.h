@@ -5,7 +5,7 @@
 
 #include <QFrame>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QCheckBox;
 class QComboBox;

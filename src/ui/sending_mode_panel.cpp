@@ -16,14 +16,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "config/settings_session.h"
 #include "send/command_file.h"
+#include "terminal/settings_session.h"
 #include "ui/button_busy.h"
-#include "ui/command_panel.h"
-#include "ui/command_tools.h"
 #include "ui/command_file_progress.h"
-#include "ui/main_window.h"
-#include "ui/tool_menu.h"
 #include "ui/ui_path.h"
 #include "ui/ui_text.h"
 
@@ -68,8 +64,9 @@ constexpr int kListHeight = 150;
 
 }  // namespace
 
-SendingModePanel::SendingModePanel(lorvex::MainTerminal& terminal, TForm1* window)
-    : QFrame(window), terminal_(terminal), window_(window) {
+SendingModePanel::SendingModePanel(lorvex::MainTerminal& terminal, QWidget* window,
+                                   QWidget* commandLine)
+    : QFrame(window), terminal_(terminal), window_(window), commandLine_(commandLine) {
   setObjectName("pnlSendingModes");
   setFrameShape(QFrame::StyledPanel);
   BuildControls();
@@ -151,19 +148,6 @@ void SendingModePanel::ConnectHandlers() {
   connect(list_, &QListView::clicked, this, &SendingModePanel::OldCmdListClick);
   connect(loadTimer_, &QTimer::timeout, this, &SendingModePanel::LoadTimerTimer);
   connect(progress_, &CommandFileProgress::Cancelled, this, &SendingModePanel::ProgressCancelled);
-
-  // A command the sending modes put into the line shows at once; focus moves
-  // follow the window's dialog mode.
-  if (CommandTools* tools = window_->CommandSide()) {
-    if (CommandPanel* commands = tools->Commands()) {
-      connect(this, &SendingModePanel::CommandLineChanged, commands,
-              &CommandPanel::RefreshFromCore);
-    }
-    if (ToolMenu* menu = tools->Menu()) {
-      dialogMode_ = menu->DialogMode();
-      connect(menu, &ToolMenu::DialogModeChanged, this, &SendingModePanel::SetDialogMode);
-    }
-  }
 }
 
 // --- Binding to the core ------------------------------------------------------------
@@ -378,26 +362,17 @@ void SendingModePanel::ShowCommandFile() {
   sendStart_->setVisible(loaded);
   const bool changed = loaded != shownLoaded_;
   shownLoaded_ = loaded;
-  MacroSideFollows(loaded);
+  emit MacroSideShown(!loaded);
   FitListWidth();
   ShowControls();
   ShowSelectedLine();
   if (changed) emit CommandFileChanged(loaded);
 }
 
-// The macro panel and its view switch ("Name", "Command") make room for the
-// list. The set name label follows the core by itself (it shows the path).
-void SendingModePanel::MacroSideFollows(bool loaded) {
-  for (const char* name : {"TabEditCmd", "RBName", "RbData"}) {
-    if (QWidget* w = window_->findChild<QWidget*>(name)) w->setVisible(!loaded);
-  }
-}
-
 // The list is as wide as the command line above it.
 void SendingModePanel::FitListWidth() {
-  const auto* commandLine = window_->findChild<QWidget*>("MainStrCmd");
-  if (commandLine == nullptr || commandLine->width() <= 0) return;
-  list_->setMaximumWidth(commandLine->width());
+  if (commandLine_->width() <= 0) return;
+  list_->setMaximumWidth(commandLine_->width());
 }
 
 void SendingModePanel::resizeEvent(QResizeEvent* event) {
@@ -425,11 +400,7 @@ void SendingModePanel::OldCmdListClick(const QModelIndex& index) {
       modes().OldCmdListClick(static_cast<std::size_t>(index.row()));
   listClickBusy_ = false;
   if (outcome == lorvex::ChoiceOutcome::kPutInCommandLine) emit CommandLineChanged();
-  if (outcome != lorvex::ChoiceOutcome::kIgnored && dialogMode_) {
-    if (QWidget* commandLine = window_->findChild<QWidget*>("MainStrCmd")) {
-      commandLine->setFocus();
-    }
-  }
+  if (outcome != lorvex::ChoiceOutcome::kIgnored && dialogMode_) commandLine_->setFocus();
   ShowControls();
   shownSelected_ = static_cast<std::size_t>(-1);
   ShowSelectedLine();

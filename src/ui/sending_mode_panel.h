@@ -13,7 +13,7 @@
 #include <QFrame>
 #include <string>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,7 +24,6 @@ class QPushButton;
 class QTimer;
 class CommandFileProgress;
 class CommandListModel;
-class TForm1;
 
 namespace lorvex {
 class SettingsSession;
@@ -34,8 +33,11 @@ class SendingModePanel final : public QFrame {
   Q_OBJECT
 
  public:
-  // The window must have its command panel and tool menu already.
-  SendingModePanel(lorvex::MainTerminal& terminal, TForm1* window);
+  // window: the main window, where the progress and the file dialog show;
+  // commandLine: MainStrCmd, whose width the list takes and which gets the
+  // focus after a pick. The window connects CommandLineChanged to the command
+  // panel and the display modes to SetDialogMode.
+  SendingModePanel(lorvex::MainTerminal& terminal, QWidget* window, QWidget* commandLine);
   ~SendingModePanel() override;
 
   // The "Command files dir:" of the global settings is where the file dialog
@@ -51,6 +53,8 @@ class SendingModePanel final : public QFrame {
   // Chunks read by the loading timer since the last file was picked.
   int LoadingSteps() const { return loadingSteps_; }
   CommandFileProgress* Progress() const { return progress_; }
+  QListView* CommandList() const { return list_; }      // OldCmdList
+  QPushButton* ReadFileButton() const { return readFile_; }  // ButtonReadFile
 
  public slots:
   // Focus moves of the program happen only in dialog mode.
@@ -65,6 +69,10 @@ class SendingModePanel final : public QFrame {
   void CommandLineChanged();
   // One chunk of the command file was read.
   void LoadingStep();
+  // The macro panel and its view switch ("Name", "Command") make room for the
+  // command file's list (false) or come back (true). The set name label
+  // follows the core by itself (it shows the path).
+  void MacroSideShown(bool shown);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -91,7 +99,6 @@ class SendingModePanel final : public QFrame {
   void EndLoading();
   // Shows the command file controls (or the macros) as the core has them.
   void ShowCommandFile();
-  void MacroSideFollows(bool loaded);
   void ShowControls();
   void ShowSelectedLine();
   void ShowPeriodText();
@@ -102,7 +109,8 @@ class SendingModePanel final : public QFrame {
   const lorvex::SendingModes& modes() const { return terminal_.sendingModes(); }
 
   lorvex::MainTerminal& terminal_;
-  TForm1* window_;
+  QWidget* window_;
+  QWidget* commandLine_;  // MainStrCmd
   lorvex::SettingsSession* session_ = nullptr;
   bool dialogMode_ = true;
   bool loading_ = false;  // controls being filled from the core

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QCheckBox;
 class QProgressBar;

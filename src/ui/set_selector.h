@@ -8,8 +8,8 @@
 
 #include <QWidget>
 
-#include "config/settings_sets.h"
-#include "core/main_terminal.h"
+#include "macros/settings_sets.h"
+#include "terminal/main_terminal.h"
 
 class QCheckBox;
 class QComboBox;

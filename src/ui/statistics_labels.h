@@ -4,7 +4,7 @@
 
 #include <QFrame>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QLabel;
 class QPushButton;

@@ -5,8 +5,9 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string_view>
 
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 #include "ui/answer_emulator_window.h"
 #include "ui/button_busy.h"
 #include "ui/custom_table_window.h"
@@ -25,12 +26,12 @@ constexpr int kMenuColumns = 3;
 constexpr const char* kNotAvailableHint = "This window is not available yet";
 
 // The menu's controls in the order the menu shows them.
-struct MenuEntry {
+struct MenuItem {
   const char* name;
-  const char* caption;  // null: a control of another panel, found by name
+  const char* caption;  // null: a control of another panel (BTFont, pnlSep)
 };
 
-constexpr MenuEntry kMenu[] = {
+constexpr MenuItem kMenu[] = {
     {"SettBt", "Directories"},
     {"CSLbt", "Sent commands"},
     {"BtListCmd", "Cmd list mode "},
@@ -127,21 +128,20 @@ QPushButton* ToolMenu::AddMenuButton(const char* name, const char* caption, cons
   return b;
 }
 
-// A control of the main window itself, not of one of the tool windows it owns.
-QWidget* ToolMenu::FindInMainWindow(const char* name) const {
-  for (QWidget* w : window_->findChildren<QWidget*>(name)) {
-    if (w->window() == window_->window()) return w;
-  }
-  return nullptr;
+QPushButton* ToolMenu::MenuEntry(const char* name) const {
+  return grid_->findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly);
 }
 
-void ToolMenu::AttachWindowControls() {
+void ToolMenu::AttachWindowControls(const WindowControls& controls) {
   auto* grid = static_cast<QGridLayout*>(grid_->layout());
   int cell = 0;
   menuControls_.clear();
-  for (const MenuEntry& entry : kMenu) {
-    QWidget* control = grid_->findChild<QWidget*>(entry.name);
-    if (control == nullptr) control = FindInMainWindow(entry.name);
+  for (const MenuItem& entry : kMenu) {
+    QWidget* control = MenuEntry(entry.name);
+    if (entry.caption == nullptr) {
+      control = std::string_view(entry.name) == "BTFont" ? controls.fontButton
+                                                        : controls.separationPanel;
+    }
     if (control == nullptr && entry.caption != nullptr) {
       // The tool window of this button is not there yet; the spare buttons
       // have none at all.
@@ -160,10 +160,7 @@ void ToolMenu::AttachWindowControls() {
     }
     menuControls_.emplace_back(control);
   }
-  dialogPanels_.clear();
-  for (const char* name : {"MainPanel", "LogPanel"}) {
-    if (QWidget* panel = window_->findChild<QWidget*>(name)) dialogPanels_.emplace_back(panel);
-  }
+  commandPanel_ = controls.commandPanel;
   SetMenuVisible(false);
 }
 
@@ -231,9 +228,6 @@ void ToolMenu::SetMenuVisible(bool open) {
   }
   grid_->setVisible(open);
   if (open) ScrollIntoViewLater(grid_);
-  if (QWidget* secondLogSettings = window_->findChild<QWidget*>("pnlAddWin")) {
-    secondLogSettings->hide();
-  }
 }
 
 // --- Display modes ----------------------------------------------------------------
@@ -246,9 +240,7 @@ void ToolMenu::MonDialogClick() {
 
 void ToolMenu::ApplyDialogMode(bool dialogMode) {
   dialogMode_ = dialogMode;
-  for (const QPointer<QWidget>& panel : dialogPanels_) {
-    if (panel) panel->setVisible(dialogMode);
-  }
+  if (commandPanel_) commandPanel_->setVisible(dialogMode);
   modeButton_->setText(dialogMode ? kMonitorModeCaption : kDialogModeCaption);
   emit DialogModeChanged(dialogMode);
 }

@@ -8,8 +8,8 @@
 //
 // The menu's buttons of tool windows that other parts of the window build
 // later exist here already, disabled, under their names, with a hint that the
-// window is not there yet; the part that owns the window finds its button by
-// name, enables it (which drops that hint) and connects its click.
+// window is not there yet; the part that owns the window asks for its button
+// (MenuEntry), enables it (which drops that hint) and connects its click.
 
 #include <QColor>
 #include <QFrame>
@@ -17,7 +17,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QPushButton;
 class TDataSendLog;
@@ -39,10 +39,15 @@ class ToolMenu : public QFrame {
   // window: the main window, whose colour and panels the menu changes.
   ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* parent);
 
-  // Collects, by name, the window's controls that the menu shows and hides
-  // with its own buttons (BTFont, pnlSep) and that the display modes hide
-  // (MainPanel, LogPanel). Called once the window is built; hides the menu.
-  void AttachWindowControls();
+  // The window's controls that the menu shows and hides with its own
+  // buttons, and the panel the display modes hide.
+  struct WindowControls {
+    QWidget* fontButton = nullptr;       // BTFont
+    QWidget* separationPanel = nullptr;  // pnlSep
+    QWidget* commandPanel = nullptr;     // MainPanel
+  };
+  // Called once the window is built; hides the menu.
+  void AttachWindowControls(const WindowControls& controls);
   void SetSettingsSession(lorvex::SettingsSession* session);
   // Shows the stored window colour, display mode and "Show send mode".
   void LoadFromCore();
@@ -57,6 +62,11 @@ class ToolMenu : public QFrame {
   // A click in a log: closes the menu when it is open.
   void CloseMenu();
   bool DialogMode() const { return dialogMode_; }
+  // "Monitor mode" / "Dialog mode".
+  QPushButton* DisplayModeButton() const { return modeButton_; }
+  // The menu's button of that name (its own or a placeholder); null when the
+  // menu has none.
+  QPushButton* MenuEntry(const char* name) const;
 
   // Replaces the colour dialog (tests).
   void SetColourChooser(ColourChooser chooser) { chooser_ = std::move(chooser); }
@@ -74,7 +84,6 @@ class ToolMenu : public QFrame {
 
  private:
   QPushButton* AddMenuButton(const char* name, const char* caption, const char* hint);
-  QWidget* FindInMainWindow(const char* name) const;
   void SetMenuVisible(bool open);
   void ApplyDialogMode(bool dialogMode);
   void ApplyWindowColour();
@@ -102,7 +111,7 @@ class ToolMenu : public QFrame {
   QFrame* grid_ = nullptr;              // the menu's own buttons
   // Everything the menu shows and hides, in menu order.
   std::vector<QPointer<QWidget>> menuControls_;
-  std::vector<QPointer<QWidget>> dialogPanels_;  // MainPanel, LogPanel
+  QPointer<QWidget> commandPanel_;  // MainPanel, hidden in monitor mode
   TDataSendLog* sentCommands_ = nullptr;
   TSettings* directories_ = nullptr;
   TFormAnsSensor* emulator_ = nullptr;

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "config/window_position_rules.h"
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 
 class QCheckBox;
 class QMainWindow;

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "config/list_config_file.h"
-#include "config/safe_file.h"
 #include "config_test_bytes.h"
 #include "core/file_size.h"
+#include "core/safe_file.h"
 #include "support/pty_pair.h"
 
 namespace lorvex {

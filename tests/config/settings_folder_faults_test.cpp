@@ -12,8 +12,8 @@
 
 #include "config/configuration.h"
 #include "config/global_settings.h"
-#include "config/safe_file.h"
 #include "config_test_bytes.h"
+#include "core/safe_file.h"
 #include "support/pty_pair.h"
 
 namespace lorvex {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "config/safe_file.h"
 #include "core/file_size.h"
+#include "core/safe_file.h"
 #include "emulator/emulator_editor.h"
 #include "emulator_test_data.h"
 #include "support/pty_pair.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 #include "core/file_size.h"
-#include "core/main_terminal.h"
 #include "emulator/list_editing.h"
 #include "support/program_run.h"
 #include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
 
 namespace lorvex {
 namespace {

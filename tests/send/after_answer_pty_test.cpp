@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/main_terminal.h"
+#include "terminal/main_terminal.h"
 #include "support/pty_pair.h"
 
 namespace lorvex {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/main_terminal.h"
 #include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
 
 namespace lorvex {
 namespace {

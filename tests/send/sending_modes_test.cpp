@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "config/settings_session.h"
-#include "core/main_terminal.h"
 #include "send/command_line.h"
 #include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
+#include "terminal/settings_session.h"
 
 namespace lorvex {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "config/settings_session.h"
 #include "core/clock.h"
-#include "core/main_terminal.h"
 #include "core/prompt.h"
+#include "terminal/main_terminal.h"
+#include "terminal/settings_session.h"
 
 namespace lorvex::test {
 

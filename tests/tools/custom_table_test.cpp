@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "config/settings_session.h"
 #include "core/clock.h"
 #include "core/file_size.h"
-#include "core/main_terminal.h"
 #include "core/prompt.h"
 #include "receive/packet_text.h"
 #include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
+#include "terminal/settings_session.h"
 
 namespace lorvex {
 namespace {

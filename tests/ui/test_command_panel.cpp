@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/main_terminal.h"
 #include "core/prompt.h"
 #include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
 #include "ui/command_tools.h"
 #include "ui/log_view.h"
 #include "ui/main_window.h"

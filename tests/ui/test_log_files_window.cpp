@@ -19,11 +19,11 @@
 #include <string>
 
 #include "core/clock.h"
-#include "core/main_terminal.h"
 #include "core/prompt.h"
 #include "logfiles/log_name.h"
 #include "send/send_pipeline.h"
 #include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
 #include "ui/log_file_panel.h"
 #include "ui/log_name_dialog.h"
 #include "ui/log_tools.h"

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "core/clock.h"
-#include "core/main_terminal.h"
 #include "core/prompt.h"
 #include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
 #include "ui/main_window.h"
 #include "ui/notice_window.h"
 #include "ui/separation_panel.h"

@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "config/settings_session.h"
+#include "terminal/settings_session.h"
 #include "core/clock.h"
-#include "core/main_terminal.h"
 #include "core/prompt.h"
 #include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
 #include "ui/macro_editor_window.h"
 #include "ui/macro_tabs.h"
 #include "ui/macro_tools.h"

@@ -17,13 +17,15 @@
 #include <QtTest>
 #include <atomic>
 #include <fcntl.h>
+#include <poll.h>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 #include "core/clock.h"
-#include "core/main_terminal.h"
 #include "core/prompt.h"
 #include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
 #include "ui/command_tools.h"
 #include "ui/log_settings_window.h"
 #include "ui/log_view.h"
@@ -238,10 +240,18 @@ void MainWindowTest::floodOfShortLinesKeepsTheWindowResponsive() {
   QCOMPARE(rig.Find<QPushButton>("BTConnect")->text(), QString("Disconnect"));
 
   std::atomic<bool> stop{false};
+  // The device never waits past the end of the flood: once the test stops
+  // pumping, a full receive FIFO leaves the pty full, and a blocking write
+  // would keep the join below from returning.
   std::thread device([&] {
     std::string burst;
     for (int i = 0; i < 2000; ++i) burst += "ab\n";
-    while (!stop.load()) pty.Write(burst);
+    while (!stop.load()) {
+      if (::write(pty.MasterFd(), burst.data(), burst.size()) < 0) {
+        pollfd p{pty.MasterFd(), POLLOUT, 0};
+        ::poll(&p, 1, 10);
+      }
+    }
   });
 
   QElapsedTimer sinceLastBeat;

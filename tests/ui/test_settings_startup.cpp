@@ -18,12 +18,12 @@
 #include <string>
 
 #include "config/configuration.h"
-#include "config/settings_session.h"
 #include "core/clock.h"
-#include "core/main_terminal.h"
 #include "core/prompt.h"
 #include "logfiles/log_name.h"
 #include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
+#include "terminal/settings_session.h"
 #include "ui/command_tools.h"
 #include "ui/main_window.h"
 #include "ui/settings_window.h"

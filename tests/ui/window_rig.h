@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "config/settings_session.h"
 #include "core/clock.h"
-#include "core/main_terminal.h"
 #include "core/prompt.h"
 #include "receive/log_store.h"
 #include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
+#include "terminal/settings_session.h"
 #include "ui/main_window.h"
 
 namespace lorvex::uitest {

@@ -1,0 +1,138 @@
+#include "terminal/main_terminal.h"
+
+#include <cstdio>
+
+namespace lorvex {
+namespace {
+
+std::string LongTimeText(TimeStamp t) {
+  const DateTimeParts p = DecodeTimeStamp(t);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", p.hour, p.minute, p.second);
+  return buf;
+}
+
+}  // namespace
+
+MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
+    : clock_(clock),
+      prompt_(prompt),
+      startTime_(clock.Now()),
+      eventsFile_(events_, clock, prompt),
+      log_(windowSettings_),
+      rules_(LogRulesParts{log_, events_, clock, display_, fifo_}),
+      recording_(clock, events_, prompt),
+      textLogFanout_(recording_),
+      consumers_(rules_, recording_),
+      connection_(clock, prompt, events_, fifo_),
+      pump_(ReceivePumpParts{fifo_, counters_, tables_, separation_, display_, windowSettings_,
+                             log_, clock}),
+      send_(SendPipelineParts{clock, prompt, events_, connection_, log_, tables_, display_,
+                              windowSettings_, counters_, fifo_}),
+      sendingModes_(SendingModesParts{clock, prompt, send_, connection_, fifo_}),
+      randomState_(static_cast<uint32_t>(WeekMillis(startTime_)) | 1u),
+      emulatorRandom_(static_cast<uint32_t>(WeekMillis(startTime_))),
+      emulatorSender_(send_),
+      emulator_(AnswerEmulatorParts{clock, emulatorRandom_, emulatorSender_, &events_}),
+      emulatorEditor_(emulator_) {
+  log_.SetTextLog(&textLogFanout_);
+  consumers_.SetEmulator(&emulator_);
+  log_.SetLineChecks(&rules_);
+  pump_.SetConsumers(&consumers_);
+  SetOpenPortDialog(nullptr);
+  ConnectSendingModes();
+}
+
+void MainTerminal::ConnectSendingModes() {
+  SendHooks hooks = send_.hooks();
+  hooks.periodicModeActive = [this] { return sendingModes_.PeriodicModeActive(); };
+  hooks.startPeriodicPause = [this](int64_t ms) { sendingModes_.StartPeriodicPause(ms); };
+  hooks.byteByByteModeActive = [this] { return sendingModes_.ByteByByteModeActive(); };
+  hooks.sendByteByByte = [this](std::string_view line, std::string_view suffix, SendMode mode) {
+    return sendingModes_.SendByteByByte(line, suffix, mode);
+  };
+  send_.SetHooks(std::move(hooks));
+  MainPortHooks portHooks = connection_.hooks();
+  portHooks.sendOnConnect = [this] { sendingModes_.CheckSendDataAftConnect(); };
+  connection_.SetHooks(std::move(portHooks));
+  consumers_.SetAfterAnswer([this] { sendingModes_.SendAfterAnswer(); });
+}
+
+void MainTerminal::SetOpenPortDialog(std::function<bool()> dialog) {
+  SendHooks hooks = send_.hooks();
+  hooks.openPortDialog = std::move(dialog);
+  hooks.connectPort = [this] { BTConnectClick(); };
+  hooks.clearLogBeforeSend = [this] { rules_.autoClean().ClearBeforeSend(); };
+  hooks.binaryLogSent = [this](const uint8_t* bytes, std::size_t n) {
+    recording_.WriteSent(bytes, n);
+  };
+  send_.SetHooks(std::move(hooks));
+}
+
+MainTerminal::~MainTerminal() { Shutdown(); }
+
+void MainTerminal::RxTimerTimer() {
+  send_.SendTick();
+  pump_.RxTimerTimer(connection_.TakeReadReport(), connection_.IsPortOpen());
+  rules_.AfterReceiveTick();
+  sendingModes_.TimerTick();
+  emulator_.MatchTick();
+  emulator_.SendTick();
+}
+
+EmulatorFilesReport MainTerminal::LoadEmulatorFiles(std::string folder) {
+  return emulatorFiles_.Load(std::move(folder), emulator_.Lists(), emulator_.Templates());
+}
+
+Error MainTerminal::SaveEmulatorFiles() const {
+  return emulatorFiles_.Save(emulator_.Lists(), emulator_.Templates());
+}
+
+HousekeepingView MainTerminal::CustomFunctionsTimer() {
+  HousekeepingView view;
+  const TimeStamp now = clock_.Now();
+  view.logCharCount = log_.CharCount();
+  rules_.HousekeepingTick();
+  const bool stale = UpdateBacklogWatch(counters_);
+  view.logBackground = log_.HousekeepingTick(connection_.ConnectedIndication());
+  view.checkConnectEnabled = connection_.Settings().autoConnect;
+  view.lostDataText = LostDataText(fifo_.LostBytes());
+  // The maximum and the overflow event go by the highest level since the last
+  // tick: a full FIFO holds the reader back only until the pump makes room.
+  const double peak = fifo_.TakePeakCount() * 100.0 / static_cast<double>(ReceiveFifo::kSize);
+  const bool overflowYellow = UpdateFillLevel(counters_, peak, events_, now);
+  view.statusText = StatusLineText(counters_, fifo_.FillPercent());
+  view.statusYellow = stale || overflowYellow || DriverLossShown(counters_);
+  view.timeText = LongTimeText(now);
+  connection_.PendingActionsTick();
+  sendingModes_.HousekeepingTick();
+  view.recordingStopped = recording_.Tick();
+  view.eventsFileClosed = eventsFile_.Tick();
+  return view;
+}
+
+std::string MainTerminal::OperatingTimeText() const {
+  return lorvex::OperatingTimeText(startTime_, clock_.Now());
+}
+
+int MainTerminal::AutoResetFifoTimer() {
+  // A small generator reseeded from the clock on every tick, as the interval
+  // only needs to wander, not to be unpredictable.
+  randomState_ ^= static_cast<uint32_t>(clock_.NowWeekMillis());
+  randomState_ = randomState_ * 1664525u + 1013904223u;
+  const int next = kAutoResetFifoFirstMs + static_cast<int>((randomState_ >> 16) % 200u);
+  fifo_.Reset();
+  return next;
+}
+
+void MainTerminal::BTConnectClick() {
+  connection_.BTConnectClick();
+  pump_.SetPortName(connection_.SavedPortName());
+}
+
+void MainTerminal::Shutdown() {
+  recording_.Stop();
+  connection_.Shutdown();
+}
+
+}  // namespace lorvex

@@ -1,0 +1,168 @@
+#pragma once
+// The main window's state without the window: it owns the shared state of the
+// main port (display tables, event log, traffic counters, FIFO, connection,
+// receive pump, main log, the settings they read) and offers the timer ticks
+// that the window's QTimers, the command-line program and the tests call.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/clock.h"
+#include "core/display_tables.h"
+#include "core/event_log.h"
+#include "core/prompt.h"
+#include "core/random_source.h"
+#include "core/traffic_counters.h"
+#include "emulator/answer_emulator.h"
+#include "emulator/answer_sender.h"
+#include "emulator/emulator_editor.h"
+#include "emulator/emulator_files.h"
+#include "logfiles/event_file.h"
+#include "logfiles/log_recording.h"
+#include "ports/main_port_connection.h"
+#include "receive/display_settings.h"
+#include "receive/log_window_settings.h"
+#include "receive/main_log.h"
+#include "receive/receive_fifo.h"
+#include "receive/receive_pump.h"
+#include "receive/separation_settings.h"
+#include "send/send_pipeline.h"
+#include "send/sending_modes.h"
+#include "terminal/terminal_consumers.h"
+#include "tools/custom_table.h"
+
+namespace lorvex {
+
+// What the housekeeping tick leaves for the window to show.
+struct HousekeepingView {
+  int64_t logCharCount = 0;       // ctxt1
+  std::string statusText;         // StaticText3
+  bool statusYellow = false;      // StaticText3 painted clYellow
+  std::string lostDataText;       // lblLostData
+  LogColour logBackground = 0;    // both logs
+  bool checkConnectEnabled = false;  // CheckConnect timer runs exactly while true
+  std::string timeText;           // TextTime, the current time "hh:mm:ss"
+  bool recordingStopped = false;  // the recording stopped since the last tick (StartLog, STLog)
+  bool eventsFileClosed = false;  // "Events.txt" closed since the last tick (ChEventWriteInLog)
+};
+
+class MainTerminal {
+ public:
+  static constexpr int kRxTimerMs = 1;
+  static constexpr int kHousekeepingMs = 100;
+  static constexpr int kCheckConnectMs = 1000;
+  static constexpr int kOperatingTimeMs = 30'000;
+  static constexpr int kAutoConnectDelayMs = 10;
+  static constexpr int kAutoResetFifoFirstMs = 1000;
+
+  MainTerminal(const Clock& clock, Prompt& prompt);
+  ~MainTerminal();
+  MainTerminal(const MainTerminal&) = delete;
+  MainTerminal& operator=(const MainTerminal&) = delete;
+
+  const Clock& clock() const { return clock_; }
+  Prompt& prompt() { return prompt_; }
+  DisplayTables& tables() { return tables_; }
+  EventLog& events() { return events_; }
+  TrafficCounters& counters() { return counters_; }
+  const TrafficCounters& counters() const { return counters_; }
+  ReceiveFifo& fifo() { return fifo_; }
+  SeparationSettings& separation() { return separation_; }
+  DisplaySettings& display() { return display_; }
+  LogWindowSettings& windowSettings() { return windowSettings_; }
+  MainLog& log() { return log_; }
+  MainPortConnection& connection() { return connection_; }
+  ReceivePump& pump() { return pump_; }
+  LogRules& rules() { return rules_; }
+  SendPipeline& send() { return send_; }
+  // CBModeSend, the command file, "Periodic", "After answering", "Byte by byte".
+  SendingModes& sendingModes() { return sendingModes_; }
+  LogRecording& recording() { return recording_; }
+  EventsFile& eventsFile() { return eventsFile_; }
+  // The answer emulator, the window's edits of its lists, and its files
+  // "CfgEmul" and "CfgReplace" in the settings folder.
+  AnswerEmulator& emulator() { return emulator_; }
+  EmulatorEditor& emulatorEditor() { return emulatorEditor_; }
+  // Start-up: reads or creates the emulator's files in folder.
+  EmulatorFilesReport LoadEmulatorFiles(std::string folder);
+  // Exit: writes them into the folder they were loaded from (nothing when
+  // they never were).
+  Error SaveEmulatorFiles() const;
+  // The editor of the CUSTOM decoding table and its files "CfgCustom" and
+  // "CfgCustomBuf"; it fills tables()' CUSTOM entries.
+  CustomTableEditor& customTable() { return customTable_; }
+  TimeStamp StartTime() const { return startTime_; }
+
+  // Also hands every main-log line to listener (null detaches it).
+  void SetLogLineListener(TextLogSink* listener) { textLogFanout_.SetListener(listener); }
+
+  // --- Timer ticks ---------------------------------------------------------
+  // RxTimer, 1 ms: collects the reader's report, runs the receive pump and
+  // the answer emulator's matching and sending.
+  void RxTimerTimer();
+  // CustomFunctions, 100 ms.
+  HousekeepingView CustomFunctionsTimer();
+  // CheckConnect, 1000 ms while AutoConnect is ticked.
+  void CheckConnectTimer() { connection_.CheckConnectTimer(); }
+  // tmrMinutes, 30 s: the operating time "dddd:hh:mm".
+  std::string OperatingTimeText() const;
+  // tmrAutoResetFIFO: empties the FIFO and returns the next interval,
+  // 1000 + 0..199 ms.
+  int AutoResetFifoTimer();
+
+  // --- Actions ---------------------------------------------------------------
+  // BTConnect: connects or disconnects and keeps the pump's port name.
+  void BTConnectClick();
+  // The window's "Open port" dialog TOpenPortError (true: "Open port" was
+  // pressed); unset, the prompt asks a yes/no question.
+  void SetOpenPortDialog(std::function<bool()> dialog);
+  // BTClrStat "R" of the packet statistics.
+  void BTClrStatClick() { rules_.BTClrStatClick(&send_.statistics().packets); }
+  // BTResetCnt "R".
+  void BTResetCntClick() { ResetTrafficCounters(counters_); }
+  // ResRingBuf "Reset FIFO buffer".
+  void ResRingBufClick() { fifo_.Reset(); }
+  // ChInv / Chchk2: byte actions on received (and later sent) bytes.
+  void ChInvClick(bool on) { fifo_.SetInvert(on); }
+  void Chchk2Click(bool on) { fifo_.SetReverse(on); }
+  // chkOutNonPrintASCII.
+  void chkOutNonPrintASCIIClick(bool on) { tables_.SetHideNonPrinting(on); }
+  // Program exit: closes the port.
+  void Shutdown();
+
+ private:
+  // The send pipeline's, the connection's and the pump's hooks into the
+  // sending modes.
+  void ConnectSendingModes();
+
+  const Clock& clock_;
+  Prompt& prompt_;
+  TimeStamp startTime_;
+  DisplayTables tables_;
+  EventLog events_;
+  EventsFile eventsFile_;  // after the event log: detaches from it first
+  TrafficCounters counters_;
+  ReceiveFifo fifo_;
+  SeparationSettings separation_;
+  DisplaySettings display_;
+  LogWindowSettings windowSettings_;
+  MainLog log_;
+  LogRules rules_;
+  LogRecording recording_;
+  TextLogFanout textLogFanout_;
+  TerminalConsumers consumers_;
+  MainPortConnection connection_;
+  ReceivePump pump_;
+  SendPipeline send_;
+  SendingModes sendingModes_;
+  uint32_t randomState_;
+  MersenneRandomSource emulatorRandom_;
+  PipelineAnswerSender emulatorSender_;
+  AnswerEmulator emulator_;
+  EmulatorEditor emulatorEditor_;
+  EmulatorFiles emulatorFiles_;
+  CustomTableEditor customTable_{tables_};
+};
+
+}  // namespace lorvex
