@@ -47,9 +47,9 @@ std::array<bool, 256> TailBytes(const SeparationSettings& s, bool ascii) {
   return tail;
 }
 
-// n bytes of the ring from index from on, across its end if need be.
-void CopyFromRing(const uint8_t* ring, uint32_t from, uint32_t n, uint8_t* out) {
-  const uint32_t first = std::min(n, ReceiveFifo::kSize - from);
+// n bytes of a ring of size bytes from index from on, across its end if need be.
+void CopyFromRing(const uint8_t* ring, uint32_t size, uint32_t from, uint32_t n, uint8_t* out) {
+  const uint32_t first = std::min(n, size - from);
   std::memcpy(out, ring + from, first);
   std::memcpy(out + first, ring, n - first);
 }
@@ -182,7 +182,8 @@ ReceivePump::TakeResult ReceivePump::ReadRingBuf(bool nonAscii) {
   // Locals, so that the byte stores below cannot make the compiler reload them.
   const uint8_t* const ring = fifo.Ring();
   const uint32_t start = fifo.Start();
-  auto at = [ring, start](uint32_t k) { return ring[(start + k) & ReceiveFifo::kMask]; };
+  const uint32_t mask = fifo.Mask();
+  auto at = [ring, start, mask](uint32_t k) { return ring[(start + k) & mask]; };
   uint8_t* const out = packet_.data() + length_;
   const uint8_t first = at(0);
   const bool anyTail = std::find(tail.begin(), tail.end(), true) != tail.end();
@@ -198,7 +199,7 @@ ReceivePump::TakeResult ReceivePump::ReadRingBuf(bool nonAscii) {
         k = i;
         while (k < plainStop && !tail[at(k)]) ++k;
       }
-      CopyFromRing(ring, (start + i) & ReceiveFifo::kMask, k - i, out + i);
+      CopyFromRing(ring, mask + 1, (start + i) & mask, k - i, out + i);
       i = k;
       if (i == queued) break;
     }

@@ -99,7 +99,7 @@ HousekeepingView MainTerminal::CustomFunctionsTimer() {
   view.lostDataText = LostDataText(fifo_.LostBytes());
   // The maximum and the overflow event go by the highest level since the last
   // tick: a full FIFO holds the reader back only until the pump makes room.
-  const double peak = fifo_.TakePeakCount() * 100.0 / static_cast<double>(ReceiveFifo::kSize);
+  const double peak = fifo_.TakePeakCount() * 100.0 / static_cast<double>(fifo_.Size());
   const bool overflowYellow = UpdateFillLevel(counters_, peak, events_, now);
   view.statusText = StatusLineText(counters_, fifo_.FillPercent());
   view.statusYellow = stale || overflowYellow || DriverLossShown(counters_);

@@ -143,7 +143,7 @@ class MainTerminal {
   EventLog events_;
   EventsFile eventsFile_;  // after the event log: detaches from it first
   TrafficCounters counters_;
-  ReceiveFifo fifo_;
+  ReceiveFifo fifo_{kMainPortSizes};
   SeparationSettings separation_;
   DisplaySettings display_;
   LogWindowSettings windowSettings_;

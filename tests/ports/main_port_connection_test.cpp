@@ -25,7 +25,7 @@ using test::WaitUntil;
 
 std::string TakeAll(ReceiveFifo& fifo) {
   std::string out;
-  ReceiveFifo::TakePass pass(fifo, ReceiveFifo::kSize);
+  ReceiveFifo::TakePass pass(fifo, kMainPortSizes.ringBytes);
   for (uint32_t i = 0; i < pass.Claimed(); ++i) out.push_back(static_cast<char>(pass.At(i)));
   pass.Commit(pass.Claimed());
   return out;
@@ -51,7 +51,7 @@ class MainPortConnectionTest : public ::testing::Test {
   ManualClock clock;
   RecordingPrompt prompt;
   EventLog events;
-  ReceiveFifo fifo;
+  ReceiveFifo fifo{kMainPortSizes};
   MainPortConnection connection{clock, prompt, events, fifo, sysfs.Path()};
   int sendOnConnectRuns = 0;
 };
@@ -170,7 +170,7 @@ std::string OpenMessageOf(const std::string& path) {
   ManualClock clock;
   RecordingPrompt prompt;
   EventLog events;
-  ReceiveFifo fifo;
+  ReceiveFifo fifo{kMainPortSizes};
   MainPortConnection connection{clock, prompt, events, fifo, sysfs.Path()};
   connection.ComPortChange(path);
   connection.BTConnectClick();

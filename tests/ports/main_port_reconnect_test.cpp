@@ -62,7 +62,7 @@ TEST(MainPortReconnect, EveryReturnOfAtLeastOnePointTwoSecondsIsReconnected) {
   ManualClock clock;
   RecordingPrompt prompt;
   EventLog events;
-  ReceiveFifo fifo;
+  ReceiveFifo fifo{kMainPortSizes};
   MainPortConnection connection{clock, prompt, events, fifo, sysfs.Path()};
   const std::string link = dir.File("ttyUSB-by-id");
 

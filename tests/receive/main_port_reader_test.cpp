@@ -39,7 +39,7 @@ class MainPortReaderTest : public ::testing::Test {
   PtyPair pty;
   SerialDevice device;
   ManualClock clock;
-  ReceiveFifo fifo;
+  ReceiveFifo fifo{kMainPortSizes};
   MainPortReader reader{fifo, clock};
 };
 
@@ -88,21 +88,21 @@ TEST_F(MainPortReaderTest, BurstLargerThanTheKernelBuffersArrivesWhole) {
 // order however the takes are cut.
 TEST_F(MainPortReaderTest, FullFifoHoldsTheDeviceBackUntilThePumpMakesRoom) {
   constexpr uint32_t kRoom = 1000;
-  const std::vector<uint8_t> earlier(ReceiveFifo::kSize - 1 - kRoom, 0xEE);
+  const std::vector<uint8_t> earlier(kMainPortSizes.ringBytes - 1 - kRoom, 0xEE);
   std::vector<uint8_t> stream(300'000);  // far more than the pty holds
   for (std::size_t i = 0; i < stream.size(); ++i) {
     stream[i] = static_cast<uint8_t>(i * 13 + (i >> 8));
   }
-  for (uint32_t takeSize : {kRoom, 4095u, ReceiveFifo::kResumeRoom - 1, ReceiveFifo::kResumeRoom,
+  for (uint32_t takeSize : {kRoom, 4095u, kMainPortSizes.resumeRoom - 1, kMainPortSizes.resumeRoom,
                             1u << 20}) {
     SCOPED_TRACE(takeSize);
-    ReceiveFifo full;
+    ReceiveFifo full{kMainPortSizes};
     MainPortReader heldReader(full, clock);
     full.WriteRingBuf(earlier.data(), earlier.size(), clock.Now());
     heldReader.Start(device);
     std::thread writer([&] { pty.Write(stream); });
     ASSERT_TRUE(WaitUntil([&] { return heldReader.HeldBack(); }, std::chrono::seconds(30)));
-    EXPECT_EQ(full.Count(), ReceiveFifo::kSize - 1);
+    EXPECT_EQ(full.Count(), kMainPortSizes.ringBytes - 1);
     EXPECT_EQ(full.LostBytes(), 0u);
 
     std::vector<uint8_t> taken;

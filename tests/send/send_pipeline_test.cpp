@@ -79,7 +79,7 @@ class SendPipelineTest : public ::testing::Test {
   ManualClock clock;  // 2026-12-14 12:00:00.000
   RecordingPrompt prompt;
   EventLog events;
-  ReceiveFifo fifo;
+  ReceiveFifo fifo{kMainPortSizes};
   DisplayTables tables;
   DisplaySettings display;
   LogWindowSettings windowSettings;

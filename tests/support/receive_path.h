@@ -42,7 +42,7 @@ struct ReceivePath {
   }
 
   ManualClock clock{EncodeTimeStamp(2026, 12, 15, 14, 3, 7, 52)};
-  ReceiveFifo fifo;
+  ReceiveFifo fifo{kMainPortSizes};
   TrafficCounters counters;
   DisplayTables tables;
   SeparationSettings separation;
