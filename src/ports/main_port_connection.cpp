@@ -51,13 +51,12 @@ bool DeviceTookBaudRate(uint32_t asked, uint32_t taken) {
 }
 
 MainPortConnection::MainPortConnection(const Clock& clock, Prompt& prompt, EventLog& events,
-                                       ReceiveFifo& fifo, std::string sysfsRoot)
+                                       PortReceiver& receiver, std::string sysfsRoot)
     : clock_(clock),
       prompt_(prompt),
       events_(events),
-      fifo_(fifo),
-      sysfsRoot_(std::move(sysfsRoot)),
-      reader_(fifo, clock) {}
+      receiver_(receiver),
+      sysfsRoot_(std::move(sysfsRoot)) {}
 
 MainPortConnection::~MainPortConnection() { CloseDevice(); }
 
@@ -174,7 +173,7 @@ Error MainPortConnection::OpenPort(bool byUser) {
   portOpen_ = true;
   ReportTakenSettings();
   if (byUser) DrainDriver();
-  reader_.Start(device_);
+  receiver_.StartReading(device_);
   return Error::None();
 }
 
@@ -198,7 +197,7 @@ void MainPortConnection::DrainDriver() {
 }
 
 void MainPortConnection::CloseDevice() {
-  reader_.Stop();
+  receiver_.StopReading();
   device_.Close();
   portOpen_ = false;
 }
@@ -206,7 +205,7 @@ void MainPortConnection::CloseDevice() {
 void MainPortConnection::ClosePort() {
   if (portOpen_) {
     const bool drained = WaitOutputDrained();
-    reader_.Stop();
+    receiver_.StopReading();
     // Output that drained is on its way; only what never left is discarded.
     if (drained) {
       device_.PurgeInput();
@@ -217,7 +216,7 @@ void MainPortConnection::ClosePort() {
     reconnectedAt_ = 0.0;
     if (hooks_.stopCommandListSending) hooks_.stopCommandListSending();
   }
-  if (settings_.resetFifoOnClose) fifo_.Reset();
+  if (settings_.resetFifoOnClose) receiver_.Reset();
 }
 
 int64_t MainPortConnection::DrainBoundMillis(std::size_t queuedBytes) const {
@@ -320,7 +319,7 @@ void MainPortConnection::TellOpenFailure(const std::string& name, const Error& e
 }
 
 bool MainPortConnection::Alive() {
-  if (!portOpen_ || reader_.DeviceGone()) return false;
+  if (!portOpen_ || receiver_.DeviceGone()) return false;
   return !device_.Apply(applied_);
 }
 

@@ -5,8 +5,9 @@
 // to these methods and, after each action, repaints itself from the view
 // values below; nothing here knows about widgets.
 //
-// All methods run on the GUI thread. Reading the device is done by the
-// MainPortReader thread owned here; sending goes through Write().
+// All methods run on the GUI thread. Reading the device is done by the reader
+// thread of the main port's receiver, which the connection starts and stops;
+// sending goes through Write().
 
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +24,7 @@
 #include "platform/line_settings.h"
 #include "platform/port_scan.h"
 #include "platform/serial_device.h"
-#include "receive/driver_read_report.h"
-#include "receive/main_port_reader.h"
-#include "receive/receive_fifo.h"
+#include "receive/port_receiver.h"
 
 namespace lorvex {
 
@@ -71,8 +70,8 @@ class MainPortConnection {
   static constexpr std::string_view kDefaultBaudText = "1200";
   static constexpr int64_t kReconnectSendDelayMs = 2000;
 
-  MainPortConnection(const Clock& clock, Prompt& prompt, EventLog& events, ReceiveFifo& fifo,
-                     std::string sysfsRoot = kDefaultSysfsRoot);
+  MainPortConnection(const Clock& clock, Prompt& prompt, EventLog& events,
+                     PortReceiver& receiver, std::string sysfsRoot = kDefaultSysfsRoot);
   ~MainPortConnection();  // closes the port
   MainPortConnection(const MainPortConnection&) = delete;
   MainPortConnection& operator=(const MainPortConnection&) = delete;
@@ -163,9 +162,7 @@ class MainPortConnection {
   // --- Device access for receiving and sending --------------------------------
   // The open device, nullptr while closed.
   SerialDevice* Device() { return portOpen_ ? &device_ : nullptr; }
-  // Pump side: what the reader thread has read since the last call.
-  DriverReadReport TakeReadReport() { return reader_.TakeReadReport(); }
-  bool DeviceGone() const { return reader_.DeviceGone(); }
+  bool DeviceGone() const { return receiver_.DeviceGone(); }
   // Bounded waits: the time the queued bytes need at the port's rate plus one
   // second. When the bound is hit an event line is written and false returned.
   bool WaitOutputDrained();
@@ -187,7 +184,7 @@ class MainPortConnection {
   const Clock& clock_;
   Prompt& prompt_;
   EventLog& events_;
-  ReceiveFifo& fifo_;
+  PortReceiver& receiver_;
   std::string sysfsRoot_;
   MainPortHooks hooks_;
 
@@ -196,7 +193,6 @@ class MainPortConnection {
   int selectedPort_ = -1;
 
   SerialDevice device_;
-  MainPortReader reader_;
   LineSettings applied_;
   LineSettings taken_;
   std::string devicePath_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace lorvex {
 namespace {
@@ -24,7 +25,21 @@ constexpr std::array<uint8_t, 256> kReverse = MakeReverseTable();
 
 uint8_t ReverseBits(uint8_t b) { return kReverse[b]; }
 
-ReceiveFifo::ReceiveFifo() : ring_(kSize), runs_(kRuns) {}
+namespace {
+
+const ReceiverSizes& Checked(const ReceiverSizes& sizes) {
+  if (!sizes.Valid()) throw std::invalid_argument("receive FIFO: unusable sizes");
+  return sizes;
+}
+
+}  // namespace
+
+ReceiveFifo::ReceiveFifo(const ReceiverSizes& sizes)
+    : size_(Checked(sizes).ringBytes),
+      runMask_(sizes.stampRuns - 1),
+      resumeRoom_(sizes.resumeRoom),
+      ring_(sizes.ringBytes),
+      runs_(sizes.stampRuns) {}
 
 std::size_t ReceiveFifo::WriteRingBuf(const uint8_t* data, std::size_t n, TimeStamp t) {
   if (n < 1) return 0;
@@ -39,7 +54,7 @@ std::size_t ReceiveFifo::WriteRingBuf(const uint8_t* data, std::size_t n, TimeSt
   const std::size_t stored = n;
   // In runs up to the end of the ring.
   while (n > 0) {
-    const std::size_t run = std::min<std::size_t>(n, kSize - writeIndex_);
+    const std::size_t run = std::min<std::size_t>(n, size_ - writeIndex_);
     uint8_t* dst = ring_.data() + writeIndex_;
     if (!invert && !reverse) {
       std::memcpy(dst, data, run);
@@ -51,7 +66,7 @@ std::size_t ReceiveFifo::WriteRingBuf(const uint8_t* data, std::size_t n, TimeSt
       }
     }
     for (std::size_t i = 0; i < run; ++i) ++histogram_[dst[i]];
-    writeIndex_ = static_cast<uint32_t>((writeIndex_ + run) & kMask);
+    writeIndex_ = static_cast<uint32_t>((writeIndex_ + run) & Mask());
     written_ += run;
     count_ += static_cast<uint32_t>(run);
     data += run;
@@ -75,7 +90,7 @@ void ReceiveFifo::SetRoomSignal(std::function<void()> signal) {
 }
 
 bool ReceiveFifo::RoomSignalDue() {
-  if (!roomWanted_ || Room() < kResumeRoom) return false;
+  if (!roomWanted_ || Room() < resumeRoom_) return false;
   roomWanted_ = false;
   return true;
 }
@@ -89,37 +104,36 @@ void ReceiveFifo::CallRoomSignal() {
   if (signal) signal();
 }
 
-std::size_t ReceiveFifo::Room() const { return (kSize - 1) - count_; }
+std::size_t ReceiveFifo::Room() const { return (size_ - 1) - count_; }
 
 void ReceiveFifo::AppendRun(TimeStamp t) {
-  constexpr uint32_t kRunMask = kRuns - 1;
+  const uint32_t runMask = runMask_;
   const uint64_t readPos = written_ - count_;
   while (runCount_ > 0 && runs_[runHead_].end <= readPos) {
-    runHead_ = (runHead_ + 1) & kRunMask;
+    runHead_ = (runHead_ + 1) & runMask;
     --runCount_;
   }
   if (runCount_ > 0) {
-    StampRun& newest = runs_[(runHead_ + runCount_ - 1) & kRunMask];
-    if (newest.stamp == t || runCount_ == kRuns) {
+    StampRun& newest = runs_[(runHead_ + runCount_ - 1) & runMask];
+    if (newest.stamp == t || runCount_ == runMask + 1) {
       newest = {written_, t};
       return;
     }
   }
-  runs_[(runHead_ + runCount_) & kRunMask] = {written_, t};
+  runs_[(runHead_ + runCount_) & runMask] = {written_, t};
   ++runCount_;
 }
 
 TimeStamp ReceiveFifo::StampAt(uint64_t pos) {
-  constexpr uint32_t kRunMask = kRuns - 1;
   while (runCount_ > 1 && runs_[runHead_].end <= pos) {
-    runHead_ = (runHead_ + 1) & kRunMask;
+    runHead_ = (runHead_ + 1) & runMask_;
     --runCount_;
   }
   return runCount_ > 0 ? runs_[runHead_].stamp : 0.0;
 }
 
 ReceiveFifo::TakePass::TakePass(ReceiveFifo& fifo, uint32_t maxClaim)
-    : fifo_(fifo), ring_(fifo.ring_.data()) {
+    : fifo_(fifo), ring_(fifo.ring_.data()), mask_(fifo.Mask()) {
   std::lock_guard<std::mutex> lock(fifo_.mutex_);
   start_ = fifo_.readIndex_;
   queued_ = fifo_.count_;
@@ -139,7 +153,7 @@ TimeStamp ReceiveFifo::TakePass::Commit(uint32_t n) {
   {
     std::lock_guard<std::mutex> lock(fifo_.mutex_);
     const uint64_t lastTaken = fifo_.written_ - fifo_.count_ + n - 1;
-    fifo_.readIndex_ = (fifo_.readIndex_ + n) & kMask;
+    fifo_.readIndex_ = (fifo_.readIndex_ + n) & mask_;
     fifo_.count_ -= n;
     stamp = fifo_.StampAt(lastTaken);
     signal = fifo_.RoomSignalDue();
@@ -154,7 +168,7 @@ uint32_t ReceiveFifo::Count() const {
 }
 
 double ReceiveFifo::FillPercent() const {
-  return static_cast<double>(Count()) * 100.0 / static_cast<double>(kSize);
+  return static_cast<double>(Count()) * 100.0 / static_cast<double>(size_);
 }
 
 uint32_t ReceiveFifo::TakePeakCount() {

@@ -1,6 +1,7 @@
 #pragma once
-// The main port's receive FIFO: a 16 MiB ring of bytes. The port's reader
-// thread appends; the receive pump on the GUI thread takes. Every append is
+// A port's receive FIFO: a ring of bytes sized by the port's ReceiverSizes
+// (16 MiB for the main port). The port's reader thread appends; the receive
+// pump on the GUI thread takes. Every append is
 // one driver read and keeps one time stamp for all its bytes (a ring of runs
 // beside the byte ring), so a stamp costs nothing per byte.
 //
@@ -22,18 +23,21 @@
 
 #include "core/reserved_array.h"
 #include "core/time_stamp.h"
+#include "receive/receiver_sizes.h"
 
 namespace lorvex {
 
 class ReceiveFifo {
  public:
-  static constexpr uint32_t kSize = 1u << 24;
-  static constexpr uint32_t kMask = kSize - 1;
-  // Stamp runs kept; when more reads than this wait unread, the newest run
-  // grows and its older bytes take the newer stamp.
-  static constexpr uint32_t kRuns = 1u << 18;
+  // sizes.ringBytes of ring, holding one byte less; sizes.stampRuns stamp
+  // runs: when more reads than that wait unread, the newest run grows and its
+  // older bytes take the newer stamp. Throws std::invalid_argument for sizes
+  // that are not Valid().
+  explicit ReceiveFifo(const ReceiverSizes& sizes);
 
-  ReceiveFifo();
+  uint32_t Size() const { return size_; }
+  uint32_t Mask() const { return size_ - 1; }
+  uint32_t StampRuns() const { return runMask_ + 1; }
 
   // Byte actions applied on the way in: invert first, then reverse bit order.
   void SetInvert(bool on) { invert_.store(on, std::memory_order_relaxed); }
@@ -43,7 +47,7 @@ class ReceiveFifo {
 
   // Room the reader waits for once it has found the ring full: waking it for
   // every short packet the pump takes would cost a wake-up per packet.
-  static constexpr uint32_t kResumeRoom = 1u << 16;
+  uint32_t ResumeRoom() const { return resumeRoom_; }
 
   // Appends n bytes, all with stamp t, and returns how many were stored. Bytes
   // that do not fit are refused and counted as lost; the reader never offers
@@ -51,7 +55,7 @@ class ReceiveFifo {
   std::size_t WriteRingBuf(const uint8_t* data, std::size_t n, TimeStamp t);
 
   // Reader side: the bytes the next append may bring. When that is 0 the room
-  // signal is armed: the next take or reset that leaves at least kResumeRoom
+  // signal is armed: the next take or reset that leaves at least ResumeRoom()
   // bytes free calls it once, from that caller's thread,
   // outside the lock.
   std::size_t RoomOrArmSignal();
@@ -70,9 +74,10 @@ class ReceiveFifo {
     uint32_t Queued() const { return queued_; }
     uint32_t Claimed() const { return claimed_; }
     // The i-th claimed byte, i < Claimed().
-    uint8_t At(uint32_t i) const { return ring_[(start_ + i) & kMask]; }
+    uint8_t At(uint32_t i) const { return ring_[(start_ + i) & mask_]; }
     const uint8_t* Ring() const { return ring_; }
     uint32_t Start() const { return start_; }
+    uint32_t Mask() const { return mask_; }
     // Ends the pass having taken the first n claimed bytes; returns the stamp
     // of the last byte taken (0 when n is 0).
     TimeStamp Commit(uint32_t n);
@@ -80,6 +85,7 @@ class ReceiveFifo {
    private:
     ReceiveFifo& fifo_;
     const uint8_t* ring_;
+    uint32_t mask_;
     uint32_t start_ = 0;
     uint32_t queued_ = 0;
     uint32_t claimed_ = 0;
@@ -117,6 +123,9 @@ class ReceiveFifo {
   bool RoomSignalDue();
   void CallRoomSignal();
 
+  const uint32_t size_;
+  const uint32_t runMask_;
+  const uint32_t resumeRoom_;
   mutable std::mutex mutex_;
   ReservedArray<uint8_t> ring_;
   ReservedArray<StampRun> runs_;

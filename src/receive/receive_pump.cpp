@@ -47,9 +47,9 @@ std::array<bool, 256> TailBytes(const SeparationSettings& s, bool ascii) {
   return tail;
 }
 
-// n bytes of the ring from index from on, across its end if need be.
-void CopyFromRing(const uint8_t* ring, uint32_t from, uint32_t n, uint8_t* out) {
-  const uint32_t first = std::min(n, ReceiveFifo::kSize - from);
+// n bytes of a ring of size bytes from index from on, across its end if need be.
+void CopyFromRing(const uint8_t* ring, uint32_t size, uint32_t from, uint32_t n, uint8_t* out) {
+  const uint32_t first = std::min(n, size - from);
   std::memcpy(out, ring + from, first);
   std::memcpy(out + first, ring, n - first);
 }
@@ -61,7 +61,8 @@ constexpr uint32_t kBytesForBudgetCheck = 4096;
 
 }  // namespace
 
-ReceivePump::ReceivePump(const ReceivePumpParts& parts, ReceivePumpOptions options)
+ReceivePump::ReceivePump(const ReceivePumpParts& parts, const ReceiverSizes& sizes,
+                         ReceivePumpOptions options)
     : fifo_(parts.fifo),
       counters_(parts.counters),
       tables_(parts.tables),
@@ -70,8 +71,12 @@ ReceivePump::ReceivePump(const ReceivePumpParts& parts, ReceivePumpOptions optio
       windowSettings_(parts.windowSettings),
       log_(parts.log),
       clock_(parts.clock),
+      maxCollected_(sizes.maxCollected),
+      maxPassBytes_(sizes.MaxPassBytes()),
       options_(options),
-      packet_(kPacketBufferSize) {}
+      // Packets are written from the start: small pages, so that short ones
+      // commit only what they touch.
+      packet_(sizes.PacketBufferBytes(), ReservedPages::kSmall) {}
 
 void ReceivePump::SetConsumers(ReceiveConsumers* consumers) {
   consumers_ = consumers != nullptr ? consumers : &defaultConsumers_;
@@ -152,7 +157,7 @@ ReceivePump::TakeResult ReceivePump::RunPass(bool firstPass, bool portOpen) {
                         nowWeekMillis_ - lastReadTime_ > s.pauseMs;
   const bool countCut =
       s.byteCountOn && static_cast<int64_t>(length_) >= static_cast<int64_t>(s.byteCount);
-  if (eop || pauseCut || length_ > SeparationSettings::kMaxCollected || countCut) {
+  if (eop || pauseCut || length_ > maxCollected_ || countCut) {
     counters_.Output += static_cast<uint32_t>(length_);
     ReadBufRxInLog();
   }
@@ -163,11 +168,11 @@ ReceivePump::TakeResult ReceivePump::ReadRingBuf(bool nonAscii) {
   TakeResult result;
   const SeparationSettings& s = separation_;
   // The pass stops at i = limit: the byte-count rule (PacketBuffer length + i
-  // >= N) or more than 262,144 bytes taken.
-  uint32_t limit = kMaxPassBytes;
+  // >= N) or more than maxCollected bytes taken.
+  uint32_t limit = maxPassBytes_;
   if (s.byteCountOn) {
     const int64_t toCount = static_cast<int64_t>(s.byteCount) - static_cast<int64_t>(length_);
-    limit = static_cast<uint32_t>(std::clamp<int64_t>(toCount, 1, kMaxPassBytes));
+    limit = static_cast<uint32_t>(std::clamp<int64_t>(toCount, 1, maxPassBytes_));
   }
   // One byte more than the pass may take: the rules look at the next byte.
   ReceiveFifo::TakePass fifo(fifo_, limit + 1);
@@ -182,7 +187,8 @@ ReceivePump::TakeResult ReceivePump::ReadRingBuf(bool nonAscii) {
   // Locals, so that the byte stores below cannot make the compiler reload them.
   const uint8_t* const ring = fifo.Ring();
   const uint32_t start = fifo.Start();
-  auto at = [ring, start](uint32_t k) { return ring[(start + k) & ReceiveFifo::kMask]; };
+  const uint32_t mask = fifo.Mask();
+  auto at = [ring, start, mask](uint32_t k) { return ring[(start + k) & mask]; };
   uint8_t* const out = packet_.data() + length_;
   const uint8_t first = at(0);
   const bool anyTail = std::find(tail.begin(), tail.end(), true) != tail.end();
@@ -198,7 +204,7 @@ ReceivePump::TakeResult ReceivePump::ReadRingBuf(bool nonAscii) {
         k = i;
         while (k < plainStop && !tail[at(k)]) ++k;
       }
-      CopyFromRing(ring, (start + i) & ReceiveFifo::kMask, k - i, out + i);
+      CopyFromRing(ring, mask + 1, (start + i) & mask, k - i, out + i);
       i = k;
       if (i == queued) break;
     }

@@ -1,23 +1,24 @@
 #pragma once
-// The receive pump of the main port. The reader thread has already moved the
+// The receive pump of a port. The port's reader thread has already moved the
 // driver's bytes into the FIFO; each 1 ms tick collects its report, takes runs
 // of bytes out of the FIFO into the PacketBuffer, cuts them into packets by the
 // separation rules, renders each finished packet into its four text forms and
 // hands it to the consumers in a fixed order.
 //
 // Nothing is allocated per byte or per packet: the PacketBuffer is reserved
-// once and the texts and the prefix are reused strings.
+// once (its pages are committed as packets reach them) and the texts and the
+// prefix are reused strings.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/clock.h"
 #include "core/display_tables.h"
 #include "core/port_identity.h"
+#include "core/reserved_array.h"
 #include "core/time_stamp.h"
 #include "core/traffic_counters.h"
 #include "receive/display_settings.h"
@@ -26,6 +27,7 @@
 #include "receive/main_log.h"
 #include "receive/packet_text.h"
 #include "receive/receive_fifo.h"
+#include "receive/receiver_sizes.h"
 #include "receive/separation_settings.h"
 
 namespace lorvex {
@@ -95,11 +97,10 @@ struct ReceivePumpParts {
 
 class ReceivePump {
  public:
-  // At most 262,144 bytes collected without a flush plus one pass.
-  static constexpr std::size_t kPacketBufferSize = 524'289;
-  static constexpr uint32_t kMaxPassBytes = SeparationSettings::kMaxCollected + 1;
-
-  explicit ReceivePump(const ReceivePumpParts& parts, ReceivePumpOptions options = {});
+  // A packet is flushed once it holds more than sizes.maxCollected bytes; the
+  // PacketBuffer holds sizes.PacketBufferBytes().
+  ReceivePump(const ReceivePumpParts& parts, const ReceiverSizes& sizes,
+              ReceivePumpOptions options = {});
 
   void SetConsumers(ReceiveConsumers* consumers);
   void SetOptions(const ReceivePumpOptions& options) { options_ = options; }
@@ -154,11 +155,13 @@ class ReceivePump {
   const LogWindowSettings& windowSettings_;
   MainLog& log_;
   const Clock& clock_;
+  const uint32_t maxCollected_;
+  const uint32_t maxPassBytes_;
   ReceivePumpOptions options_;
   ReceiveConsumers defaultConsumers_;
   ReceiveConsumers* consumers_ = &defaultConsumers_;
 
-  std::vector<uint8_t> packet_;  // kPacketBufferSize bytes, reserved once
+  ReservedArray<uint8_t> packet_;
   std::size_t length_ = 0;
   TimeStamp packetTime_ = 0.0;
 

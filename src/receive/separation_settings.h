@@ -1,5 +1,5 @@
 #pragma once
-// The rules that cut the main port's byte stream into packets ("lines"). The
+// The rules that cut a port's byte stream into packets ("lines"). The
 // record is edited in place by the separation controls and replaced when a
 // terminal settings set is loaded; the pump reads it on every tick, so a
 // change takes effect at the next tick.
@@ -33,8 +33,6 @@ struct SeparationSettings {
 
   static constexpr int32_t kMaxPauseMs = 9'999'999;
   static constexpr int32_t kMaxByteCount = 10'000;
-  // More than this many bytes collected without a cut flush the packet.
-  static constexpr uint32_t kMaxCollected = 262'144;
 
   // "Pause" (ChSepTime) with EdtPauseRx: a quiet line for more than pauseMs.
   bool pauseOn = true;

@@ -20,16 +20,15 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
       startTime_(clock.Now()),
       eventsFile_(events_, clock, prompt),
       log_(windowSettings_),
-      rules_(LogRulesParts{log_, events_, clock, display_, fifo_}),
+      receiver_(kMainPortSizes, PortReceiverParts{counters_, tables_, windowSettings_, log_, clock}),
+      rules_(LogRulesParts{log_, events_, clock, receiver_.display(), receiver_.fifo()}),
       recording_(clock, events_, prompt),
       textLogFanout_(recording_),
       consumers_(rules_, recording_),
-      connection_(clock, prompt, events_, fifo_),
-      pump_(ReceivePumpParts{fifo_, counters_, tables_, separation_, display_, windowSettings_,
-                             log_, clock}),
-      send_(SendPipelineParts{clock, prompt, events_, connection_, log_, tables_, display_,
-                              windowSettings_, counters_, fifo_}),
-      sendingModes_(SendingModesParts{clock, prompt, send_, connection_, fifo_}),
+      connection_(clock, prompt, events_, receiver_),
+      send_(SendPipelineParts{clock, prompt, events_, connection_, log_, tables_,
+                              receiver_.display(), windowSettings_, counters_, receiver_.fifo()}),
+      sendingModes_(SendingModesParts{clock, prompt, send_, connection_, receiver_.fifo()}),
       randomState_(static_cast<uint32_t>(WeekMillis(startTime_)) | 1u),
       emulatorRandom_(static_cast<uint32_t>(WeekMillis(startTime_))),
       emulatorSender_(send_),
@@ -38,7 +37,7 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
   log_.SetTextLog(&textLogFanout_);
   consumers_.SetEmulator(&emulator_);
   log_.SetLineChecks(&rules_);
-  pump_.SetConsumers(&consumers_);
+  receiver_.pump().SetConsumers(&consumers_);
   SetOpenPortDialog(nullptr);
   ConnectSendingModes();
 }
@@ -73,7 +72,7 @@ MainTerminal::~MainTerminal() { Shutdown(); }
 
 void MainTerminal::RxTimerTimer() {
   send_.SendTick();
-  pump_.RxTimerTimer(connection_.TakeReadReport(), connection_.IsPortOpen());
+  receiver_.RxTimerTimer(connection_.IsPortOpen());
   rules_.AfterReceiveTick();
   sendingModes_.TimerTick();
   emulator_.MatchTick();
@@ -96,12 +95,13 @@ HousekeepingView MainTerminal::CustomFunctionsTimer() {
   const bool stale = UpdateBacklogWatch(counters_);
   view.logBackground = log_.HousekeepingTick(connection_.ConnectedIndication());
   view.checkConnectEnabled = connection_.Settings().autoConnect;
-  view.lostDataText = LostDataText(fifo_.LostBytes());
+  ReceiveFifo& fifo = receiver_.fifo();
+  view.lostDataText = LostDataText(fifo.LostBytes());
   // The maximum and the overflow event go by the highest level since the last
   // tick: a full FIFO holds the reader back only until the pump makes room.
-  const double peak = fifo_.TakePeakCount() * 100.0 / static_cast<double>(ReceiveFifo::kSize);
+  const double peak = fifo.TakePeakCount() * 100.0 / static_cast<double>(fifo.Size());
   const bool overflowYellow = UpdateFillLevel(counters_, peak, events_, now);
-  view.statusText = StatusLineText(counters_, fifo_.FillPercent());
+  view.statusText = StatusLineText(counters_, fifo.FillPercent());
   view.statusYellow = stale || overflowYellow || DriverLossShown(counters_);
   view.timeText = LongTimeText(now);
   connection_.PendingActionsTick();
@@ -121,13 +121,13 @@ int MainTerminal::AutoResetFifoTimer() {
   randomState_ ^= static_cast<uint32_t>(clock_.NowWeekMillis());
   randomState_ = randomState_ * 1664525u + 1013904223u;
   const int next = kAutoResetFifoFirstMs + static_cast<int>((randomState_ >> 16) % 200u);
-  fifo_.Reset();
+  receiver_.Reset();
   return next;
 }
 
 void MainTerminal::BTConnectClick() {
   connection_.BTConnectClick();
-  pump_.SetPortName(connection_.SavedPortName());
+  receiver_.pump().SetPortName(connection_.SavedPortName());
 }
 
 void MainTerminal::Shutdown() {

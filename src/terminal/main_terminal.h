@@ -1,8 +1,9 @@
 #pragma once
 // The main window's state without the window: it owns the shared state of the
-// main port (display tables, event log, traffic counters, FIFO, connection,
-// receive pump, main log, the settings they read) and offers the timer ticks
-// that the window's QTimers, the command-line program and the tests call.
+// main port (display tables, event log, traffic counters, the port's receiver
+// with its FIFO, reader thread, separation and display settings and receive
+// pump, the connection, the main log) and offers the timer ticks that the
+// window's QTimers, the command-line program and the tests call.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "receive/display_settings.h"
 #include "receive/log_window_settings.h"
 #include "receive/main_log.h"
+#include "receive/port_receiver.h"
 #include "receive/receive_fifo.h"
 #include "receive/receive_pump.h"
 #include "receive/separation_settings.h"
@@ -67,13 +69,15 @@ class MainTerminal {
   EventLog& events() { return events_; }
   TrafficCounters& counters() { return counters_; }
   const TrafficCounters& counters() const { return counters_; }
-  ReceiveFifo& fifo() { return fifo_; }
-  SeparationSettings& separation() { return separation_; }
-  DisplaySettings& display() { return display_; }
+  // The main port's receive path.
+  PortReceiver& receiver() { return receiver_; }
+  ReceiveFifo& fifo() { return receiver_.fifo(); }
+  SeparationSettings& separation() { return receiver_.separation(); }
+  DisplaySettings& display() { return receiver_.display(); }
   LogWindowSettings& windowSettings() { return windowSettings_; }
   MainLog& log() { return log_; }
   MainPortConnection& connection() { return connection_; }
-  ReceivePump& pump() { return pump_; }
+  ReceivePump& pump() { return receiver_.pump(); }
   LogRules& rules() { return rules_; }
   SendPipeline& send() { return send_; }
   // CBModeSend, the command file, "Periodic", "After answering", "Byte by byte".
@@ -122,10 +126,10 @@ class MainTerminal {
   // BTResetCnt "R".
   void BTResetCntClick() { ResetTrafficCounters(counters_); }
   // ResRingBuf "Reset FIFO buffer".
-  void ResRingBufClick() { fifo_.Reset(); }
+  void ResRingBufClick() { receiver_.Reset(); }
   // ChInv / Chchk2: byte actions on received (and later sent) bytes.
-  void ChInvClick(bool on) { fifo_.SetInvert(on); }
-  void Chchk2Click(bool on) { fifo_.SetReverse(on); }
+  void ChInvClick(bool on) { receiver_.fifo().SetInvert(on); }
+  void Chchk2Click(bool on) { receiver_.fifo().SetReverse(on); }
   // chkOutNonPrintASCII.
   void chkOutNonPrintASCIIClick(bool on) { tables_.SetHideNonPrinting(on); }
   // Program exit: closes the port.
@@ -143,17 +147,14 @@ class MainTerminal {
   EventLog events_;
   EventsFile eventsFile_;  // after the event log: detaches from it first
   TrafficCounters counters_;
-  ReceiveFifo fifo_;
-  SeparationSettings separation_;
-  DisplaySettings display_;
   LogWindowSettings windowSettings_;
   MainLog log_;
+  PortReceiver receiver_;  // before the connection, which starts and stops its reader
   LogRules rules_;
   LogRecording recording_;
   TextLogFanout textLogFanout_;
   TerminalConsumers consumers_;
   MainPortConnection connection_;
-  ReceivePump pump_;
   SendPipeline send_;
   SendingModes sendingModes_;
   uint32_t randomState_;

@@ -226,7 +226,7 @@ TEST(CliSlowOutput, SlowReaderOfTheOutputGetsEveryLineAndNothingIsLost) {
 
   // Nobody reads the output yet: the program's FIFO fills and it stops
   // reading the pty, so the device cannot write everything.
-  EXPECT_TRUE(device.WaitUntilHeldBack(ReceiveFifo::kSize - 1))
+  EXPECT_TRUE(device.WaitUntilHeldBack(kMainPortSizes.ringBytes - 1))
       << "the device wrote " << device.Written() << " bytes unhindered";
   // Then a reader slower than the pty: 16 KiB at a time with pauses.
   ASSERT_TRUE(cli.ReadOutputSlowly(16 << 10, 500us, 120s));
@@ -254,7 +254,7 @@ TEST(CliSlowOutput, ClosingWithResetOnCloseReportsTheLostBytesWithStatusThree) {
   ASSERT_TRUE(cli.WaitForStderr("Port open OK ")) << cli.Err();
   Device device(pty, stream);
   // The run ends while the FIFO is full; closing the port empties it.
-  EXPECT_TRUE(device.WaitUntilHeldBack(ReceiveFifo::kSize - 1));
+  EXPECT_TRUE(device.WaitUntilHeldBack(kMainPortSizes.ringBytes - 1));
   ASSERT_TRUE(cli.ReadOutputSlowly(1 << 16, 0us, 60s));
   EXPECT_EQ(cli.Wait(), 3) << cli.Err();
   EXPECT_NE(cli.Err().find("lorvex-cli: lost "), std::string::npos) << cli.Err();

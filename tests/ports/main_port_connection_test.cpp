@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "support/pty_pair.h"
+#include "support/receive_path.h"
 
 namespace lorvex {
 namespace {
@@ -25,7 +26,7 @@ using test::WaitUntil;
 
 std::string TakeAll(ReceiveFifo& fifo) {
   std::string out;
-  ReceiveFifo::TakePass pass(fifo, ReceiveFifo::kSize);
+  ReceiveFifo::TakePass pass(fifo, kMainPortSizes.ringBytes);
   for (uint32_t i = 0; i < pass.Claimed(); ++i) out.push_back(static_cast<char>(pass.At(i)));
   pass.Commit(pass.Claimed());
   return out;
@@ -51,8 +52,9 @@ class MainPortConnectionTest : public ::testing::Test {
   ManualClock clock;
   RecordingPrompt prompt;
   EventLog events;
-  ReceiveFifo fifo;
-  MainPortConnection connection{clock, prompt, events, fifo, sysfs.Path()};
+  test::ReceiverRig rig{clock};
+  ReceiveFifo& fifo = rig.fifo;
+  MainPortConnection connection{clock, prompt, events, rig.receiver, sysfs.Path()};
   int sendOnConnectRuns = 0;
 };
 
@@ -77,7 +79,7 @@ TEST_F(MainPortConnectionTest, ConnectReceiveAndDisconnectOnAPty) {
 
   pty.Write("fresh");
   ASSERT_TRUE(WaitUntil([&] { return fifo.Count() == 5; }));
-  EXPECT_EQ(connection.TakeReadReport().bytes, 5u);
+  EXPECT_EQ(rig.receiver.reader().TakeReadReport().bytes, 5u);
   EXPECT_EQ(TakeAll(fifo), "fresh");
 
   const uint8_t command[] = {'A', 'T', '\r'};
@@ -170,8 +172,8 @@ std::string OpenMessageOf(const std::string& path) {
   ManualClock clock;
   RecordingPrompt prompt;
   EventLog events;
-  ReceiveFifo fifo;
-  MainPortConnection connection{clock, prompt, events, fifo, sysfs.Path()};
+  test::ReceiverRig rig{clock};
+  MainPortConnection connection{clock, prompt, events, rig.receiver, sysfs.Path()};
   connection.ComPortChange(path);
   connection.BTConnectClick();
   std::string out = prompt.messages.empty() ? "" : prompt.messages.front();
@@ -426,7 +428,7 @@ TEST_F(MainPortConnectionTest, ASavedPortTheScanMissesIsOfferedFirstAndOpened) {
     TempDir scanRoot;
     if (scanFindsPorts) AddScannedPorts(scanRoot.Path());
     RecordingPrompt startPrompt;
-    MainPortConnection started{clock, startPrompt, events, fifo, scanRoot.Path()};
+    MainPortConnection started{clock, startPrompt, events, rig.receiver, scanRoot.Path()};
     started.SetSavedPortName(link);  // as the settings give it at start-up
     started.ScanPorts(true);
     EXPECT_EQ(started.PortList().front(), link);

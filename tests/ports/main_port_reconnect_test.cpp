@@ -20,6 +20,7 @@
 
 #include "ports/main_port_connection.h"
 #include "support/pty_pair.h"
+#include "support/receive_path.h"
 
 namespace lorvex {
 namespace {
@@ -62,8 +63,9 @@ TEST(MainPortReconnect, EveryReturnOfAtLeastOnePointTwoSecondsIsReconnected) {
   ManualClock clock;
   RecordingPrompt prompt;
   EventLog events;
-  ReceiveFifo fifo;
-  MainPortConnection connection{clock, prompt, events, fifo, sysfs.Path()};
+  test::ReceiverRig rig{clock};
+  ReceiveFifo& fifo = rig.fifo;
+  MainPortConnection connection{clock, prompt, events, rig.receiver, sysfs.Path()};
   const std::string link = dir.File("ttyUSB-by-id");
 
   auto device = std::make_unique<PtyPair>();

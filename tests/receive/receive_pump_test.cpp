@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -81,7 +82,7 @@ class MemoRecorder : public LogLineChecks {
 // the FIFO and handing the pump the matching read report. Each tick advances
 // the clock by 1 ms, as the 1 ms receive timer would.
 struct PumpBench : test::ReceivePath {
-  PumpBench() {
+  explicit PumpBench(const ReceiverSizes& sizes = kMainPortSizes) : ReceivePath(sizes) {
     separation.pauseOn = false;
     pump.SetConsumers(&consumers);
   }
@@ -135,8 +136,12 @@ struct SeparationCase {
   std::size_t pending;             // bytes left in the PacketBuffer
 };
 
-std::vector<CutPacket> RunCase(const SeparationCase& c, int32_t maxPasses, std::size_t* pending) {
-  PumpBench bench;
+// Runs the case with its first byte at ring position startIndex.
+std::vector<CutPacket> RunCase(const ReceiverSizes& sizes, const SeparationCase& c,
+                               int32_t maxPasses, std::size_t* pending,
+                               uint32_t startIndex = 0) {
+  PumpBench bench(sizes);
+  bench.StartFifoAt(startIndex);
   AllRulesOff(bench.separation);
   c.rules(bench.separation);
   bench.display.readMode = c.mode;
@@ -150,7 +155,19 @@ std::vector<CutPacket> RunCase(const SeparationCase& c, int32_t maxPasses, std::
   return bench.consumers.packets;
 }
 
-TEST(ReceivePump, SeparationRulesCutTheStreamIntoPackets) {
+// The cutting rules and the pump's sizes, for the main port's sizes and for a
+// small port's.
+class ReceivePumpSizes : public ::testing::TestWithParam<test::NamedSizes> {
+ protected:
+  const ReceiverSizes& Sizes() const { return GetParam().sizes; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ports, ReceivePumpSizes, ::testing::ValuesIn(test::kPortSizes),
+                         [](const ::testing::TestParamInfo<test::NamedSizes>& sizes) {
+                           return std::string(sizes.param.name);
+                         });
+
+TEST_P(ReceivePumpSizes, SeparationRulesCutTheStreamIntoPackets) {
   using S = SeparationSettings;
   const SeparationCase cases[] = {
       {"ASCII $0D+$0A arriving at once: 0D followed by 0A does not cut", ReadMode::kAscii,
@@ -231,22 +248,27 @@ TEST(ReceivePump, SeparationRulesCutTheStreamIntoPackets) {
        },
        {{0, {0x01, 0x02, 0x7E, 0x03}}}, 3, {}, 4},
   };
+  // From the ring's start, and with the bytes running across its end.
+  const uint32_t starts[] = {0, Sizes().ringBytes - 3};
   for (const SeparationCase& c : cases) {
     for (int32_t maxPasses : {1, 0}) {
-      SCOPED_TRACE(std::string(c.name) + (maxPasses == 1 ? ", one pass per tick" : ", many passes"));
-      std::size_t pending = 0;
-      const std::vector<CutPacket> packets = RunCase(c, maxPasses, &pending);
-      std::vector<std::string> lines;
-      for (const CutPacket& p : packets) lines.push_back(p.hex);
-      EXPECT_EQ(lines, c.lines);
-      EXPECT_EQ(pending, c.pending);
+      for (uint32_t start : starts) {
+        SCOPED_TRACE(std::string(c.name) + (maxPasses == 1 ? ", one pass per tick" : ", many passes") +
+                     ", from ring index " + std::to_string(start));
+        std::size_t pending = 0;
+        const std::vector<CutPacket> packets = RunCase(Sizes(), c, maxPasses, &pending, start);
+        std::vector<std::string> lines;
+        for (const CutPacket& p : packets) lines.push_back(p.hex);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(pending, c.pending);
+      }
     }
   }
 }
 
-TEST(ReceivePump, OnePassPerTickRendersOneCutPerTickManyPassesAllAtOnce) {
+TEST_P(ReceivePumpSizes, OnePassPerTickRendersOneCutPerTickManyPassesAllAtOnce) {
   for (int32_t maxPasses : {1, 0}) {
-    PumpBench bench;
+    PumpBench bench(Sizes());
     AllRulesOff(bench.separation);
     bench.display.readMode = ReadMode::kHex;
     bench.separation.byteCountOn = true;
@@ -263,8 +285,8 @@ TEST(ReceivePump, OnePassPerTickRendersOneCutPerTickManyPassesAllAtOnce) {
   }
 }
 
-TEST(ReceivePump, PauseCutsEachBurstJustAfterThePause) {
-  PumpBench bench;
+TEST_P(ReceivePumpSizes, PauseCutsEachBurstJustAfterThePause) {
+  PumpBench bench(Sizes());
   AllRulesOff(bench.separation);
   bench.display.readMode = ReadMode::kHex;
   bench.separation.pauseOn = true;
@@ -301,25 +323,30 @@ TEST(ReceivePump, PauseClockAbsorbsTheWeeklyWrap) {
   EXPECT_EQ(bench.consumers.packets[0].tick, 71);
 }
 
-TEST(ReceivePump, LongStreamIsCutJustAbove262144Bytes) {
+// The main port flushes a packet above 262,144 bytes; a pass takes at most
+// one byte more.
+TEST_P(ReceivePumpSizes, LongStreamIsCutJustAboveTheLargestPacket) {
+  const std::size_t pass = Sizes().MaxPassBytes();
+  const std::size_t streamSize = 2 * pass + Sizes().maxCollected / 4;
+  ASSERT_LT(streamSize, Sizes().ringBytes);
   for (int32_t maxPasses : {1, 0}) {
-    PumpBench bench;
+    PumpBench bench(Sizes());
     AllRulesOff(bench.separation);
     bench.display.readMode = ReadMode::kHex;
     bench.SetMaxPasses(maxPasses);
-    Bytes stream(600'000, 0x33);
+    Bytes stream(streamSize, 0x33);
     bench.Arrive(stream);
     bench.Ticks(4);
     ASSERT_EQ(bench.consumers.packets.size(), 2u);
     for (const CutPacket& p : bench.consumers.packets) {
-      EXPECT_EQ(p.hex.size(), 262'145u * 3 - 1);  // one pass never takes more
+      EXPECT_EQ(p.hex.size(), pass * 3 - 1);  // one pass never takes more
     }
-    EXPECT_EQ(bench.pump.PacketLength(), 600'000u - 2 * 262'145u);
-    EXPECT_EQ(bench.counters.Output, 2 * 262'145u);
+    EXPECT_EQ(bench.pump.PacketLength(), streamSize - 2 * pass);
+    EXPECT_EQ(bench.counters.Output, 2 * pass);
   }
 }
 
-TEST(ReceivePump, ManyPassesPerTickCutExactlyLikeOnePassPerTick) {
+TEST_P(ReceivePumpSizes, ManyPassesPerTickCutExactlyLikeOnePassPerTick) {
   using S = SeparationSettings;
   const std::function<void(S&)> ruleSets[] = {
       [](S& s) {
@@ -377,8 +404,8 @@ TEST(ReceivePump, ManyPassesPerTickCutExactlyLikeOnePassPerTick) {
       const SeparationCase c{"mixed", mode, ruleSets[r], arrivals, ticks, {}, 0};
       std::size_t pendingOne = 0;
       std::size_t pendingMany = 0;
-      const std::vector<CutPacket> one = RunCase(c, 1, &pendingOne);
-      const std::vector<CutPacket> many = RunCase(c, 0, &pendingMany);
+      const std::vector<CutPacket> one = RunCase(Sizes(), c, 1, &pendingOne);
+      const std::vector<CutPacket> many = RunCase(Sizes(), c, 0, &pendingMany);
       ASSERT_GT(one.size(), 40u);
       std::vector<std::string> oneLines;
       std::vector<std::string> manyLines;
@@ -495,10 +522,10 @@ TEST(ReceivePump, TakesTheReadReportIntoCountersAndClocks) {
   EXPECT_EQ(bench.pump.LastReadTime(), WeekMillis(readAt));
 }
 
-TEST(ReceivePump, BytesBroughtAfterTheReportCountAsReadForThePause) {
+TEST_P(ReceivePumpSizes, BytesBroughtAfterTheReportCountAsReadForThePause) {
   // The reader thread may append between the report and the take pass: those
   // bytes must not be cut away from their burst by a stale read time.
-  PumpBench bench;
+  PumpBench bench(Sizes());
   AllRulesOff(bench.separation);
   bench.display.readMode = ReadMode::kHex;
   bench.separation.pauseOn = true;
@@ -552,21 +579,22 @@ TEST(ReceivePump, AlertHooksRunOncePerTick) {
   EXPECT_TRUE(probe.open);
 }
 
-TEST(ReceivePump, TickBudgetLeavesTheRestForTheNextTick) {
-  PumpBench bench;
+TEST_P(ReceivePumpSizes, TickBudgetLeavesTheRestForTheNextTick) {
+  const std::size_t bytes = std::min<std::size_t>(100'000, Sizes().ringBytes - 1);
+  PumpBench bench(Sizes());
   AllRulesOff(bench.separation);
   bench.separation.byteCountOn = true;
   bench.separation.byteCount = 1;
   bench.options.tickBudget = std::chrono::microseconds(1);
   bench.pump.SetOptions(bench.options);
-  bench.Arrive(Bytes(100'000, 0x20));
+  bench.Arrive(Bytes(bytes, 0x20));
   bench.Tick();
-  EXPECT_LT(bench.consumers.packets.size(), 100'000u);
+  EXPECT_LT(bench.consumers.packets.size(), bytes);
   EXPECT_GT(bench.fifo.Count(), 0u);
   bench.options.tickBudget = std::chrono::microseconds(0);
   bench.pump.SetOptions(bench.options);
   bench.Tick();
-  EXPECT_EQ(bench.consumers.packets.size(), 100'000u);
+  EXPECT_EQ(bench.consumers.packets.size(), bytes);
 }
 
 }  // namespace

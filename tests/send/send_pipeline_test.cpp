@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "receive/port_receiver.h"
 #include "send/command_line.h"
 #include "support/pty_pair.h"
 
@@ -79,13 +80,14 @@ class SendPipelineTest : public ::testing::Test {
   ManualClock clock;  // 2026-12-14 12:00:00.000
   RecordingPrompt prompt;
   EventLog events;
-  ReceiveFifo fifo;
   DisplayTables tables;
-  DisplaySettings display;
   LogWindowSettings windowSettings;
   MainLog log{windowSettings};
   TrafficCounters counters;
-  MainPortConnection connection{clock, prompt, events, fifo, sysfs.Path()};
+  PortReceiver receiver{kMainPortSizes, {counters, tables, windowSettings, log, clock}};
+  ReceiveFifo& fifo = receiver.fifo();
+  DisplaySettings& display = receiver.display();
+  MainPortConnection connection{clock, prompt, events, receiver, sysfs.Path()};
   SendPipeline pipeline{
       {clock, prompt, events, connection, log, tables, display, windowSettings, counters, fifo}};
 

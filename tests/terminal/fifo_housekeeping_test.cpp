@@ -29,10 +29,10 @@ TEST(FifoHousekeeping, FullFifoBetweenTwoTicksWritesTheOverflowEventOnce) {
 
   // The reader fills the FIFO, the pump takes a run: at the tick the FIFO is
   // no longer full.
-  std::vector<uint8_t> bytes(ReceiveFifo::kSize - 1, 'x');
+  std::vector<uint8_t> bytes(kMainPortSizes.ringBytes - 1, 'x');
   terminal.fifo().WriteRingBuf(bytes.data(), bytes.size(), clock.Now());
   {
-    ReceiveFifo::TakePass pass(terminal.fifo(), ReceiveFifo::kResumeRoom);
+    ReceiveFifo::TakePass pass(terminal.fifo(), kMainPortSizes.resumeRoom);
     pass.Commit(pass.Claimed());
   }
   const HousekeepingView view = terminal.CustomFunctionsTimer();

@@ -173,7 +173,7 @@ void ReceiveFloodTest::floodLargerThanTheFifoLosesNothing() {
       seen = device.Written();
       since = Steady::now();
     } else {
-      heldBack = fifo.Count() == lorvex::ReceiveFifo::kSize - 1 && Steady::now() - since >= 300ms;
+      heldBack = fifo.Count() == lorvex::kMainPortSizes.ringBytes - 1 && Steady::now() - since >= 300ms;
     }
   }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The main port's reader thread. It drains the driver into the receive FIFO
+// A port's reader thread. It drains the driver into the port's receive FIFO
 // as soon as bytes arrive, so a busy or modal GUI thread never lets the
 // kernel's small buffers overflow. Each driver read is stamped once from the
 // clock. The receive pump on the GUI thread collects what was read through
@@ -21,17 +21,17 @@
 #include "platform/serial_device.h"
 #include "receive/driver_read_report.h"
 #include "receive/receive_fifo.h"
+#include "receive/receiver_sizes.h"
 
 namespace lorvex {
 
-class MainPortReader {
+class PortReader {
  public:
-  static constexpr std::size_t kReadAreaSize = 1u << 24;  // 16 MiB
-
-  MainPortReader(ReceiveFifo& fifo, const Clock& clock);
-  ~MainPortReader();
-  MainPortReader(const MainPortReader&) = delete;
-  MainPortReader& operator=(const MainPortReader&) = delete;
+  // One driver read brings at most sizes.readAreaBytes.
+  PortReader(ReceiveFifo& fifo, const Clock& clock, const ReceiverSizes& sizes);
+  ~PortReader();
+  PortReader(const PortReader&) = delete;
+  PortReader& operator=(const PortReader&) = delete;
 
   // Starts reading the open device; clears DeviceGone. The device must stay
   // open until Stop() has returned. A running reader is stopped first.

@@ -1,4 +1,4 @@
-#include "receive/main_port_reader.h"
+#include "receive/port_reader.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -36,21 +36,21 @@ int MillisUntil(Steady::time_point when) {
 
 }  // namespace
 
-MainPortReader::MainPortReader(ReceiveFifo& fifo, const Clock& clock)
-    : fifo_(fifo), clock_(clock), readArea_(kReadAreaSize) {
+PortReader::PortReader(ReceiveFifo& fifo, const Clock& clock, const ReceiverSizes& sizes)
+    : fifo_(fifo), clock_(clock), readArea_(sizes.readAreaBytes) {
   wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeFd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
   const int fd = wakeFd_;
   fifo_.SetRoomSignal([fd] { eventfd_write(fd, 1); });
 }
 
-MainPortReader::~MainPortReader() {
+PortReader::~PortReader() {
   Stop();
   fifo_.SetRoomSignal(nullptr);
   ::close(wakeFd_);
 }
 
-void MainPortReader::Start(SerialDevice& device) {
+void PortReader::Start(SerialDevice& device) {
   Stop();
   stopRequested_.store(false, std::memory_order_release);
   deviceGone_.store(false, std::memory_order_release);
@@ -58,7 +58,7 @@ void MainPortReader::Start(SerialDevice& device) {
   thread_ = std::thread([this, &device] { Run(device); });
 }
 
-void MainPortReader::Stop() {
+void PortReader::Stop() {
   if (!thread_.joinable()) return;
   stopRequested_.store(true, std::memory_order_release);
   eventfd_write(wakeFd_, 1);
@@ -66,14 +66,14 @@ void MainPortReader::Stop() {
   ClearWakeFd(wakeFd_);
 }
 
-DriverReadReport MainPortReader::TakeReadReport() {
+DriverReadReport PortReader::TakeReadReport() {
   std::lock_guard<std::mutex> lock(reportMutex_);
   const DriverReadReport report = pending_;
   pending_ = DriverReadReport{};
   return report;
 }
 
-void MainPortReader::Run(SerialDevice& device) {
+void PortReader::Run(SerialDevice& device) {
   SerialDevice::LossCounters lossSeen;
   const bool lossCounted = device.ReadLossCounters(lossSeen);
   bool lossCheckDue = false;
@@ -120,7 +120,7 @@ void MainPortReader::Run(SerialDevice& device) {
   if (lossCounted) CollectDriverLoss(device, lossSeen);
 }
 
-MainPortReader::Drain MainPortReader::DrainDevice(SerialDevice& device, std::size_t& room) {
+PortReader::Drain PortReader::DrainDevice(SerialDevice& device, std::size_t& room) {
   for (;;) {
     if (room == 0) room = fifo_.RoomOrArmSignal();
     if (room == 0) return Drain::kFifoFull;
@@ -141,7 +141,7 @@ MainPortReader::Drain MainPortReader::DrainDevice(SerialDevice& device, std::siz
   }
 }
 
-void MainPortReader::CollectDriverLoss(const SerialDevice& device,
+void PortReader::CollectDriverLoss(const SerialDevice& device,
                                        SerialDevice::LossCounters& seen) {
   SerialDevice::LossCounters now;
   if (!device.ReadLossCounters(now)) return;

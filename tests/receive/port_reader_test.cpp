@@ -1,4 +1,4 @@
-#include "receive/main_port_reader.h"
+#include "receive/port_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 #include "platform/serial_device.h"
 #include "support/pty_pair.h"
+#include "support/receive_path.h"
 
 namespace lorvex {
 namespace {
@@ -29,7 +30,7 @@ Taken TakeAll(ReceiveFifo& fifo) {
   }
 }
 
-class MainPortReaderTest : public ::testing::Test {
+class PortReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(device.Open(pty.SlavePath()));
@@ -39,11 +40,11 @@ class MainPortReaderTest : public ::testing::Test {
   PtyPair pty;
   SerialDevice device;
   ManualClock clock;
-  ReceiveFifo fifo;
-  MainPortReader reader{fifo, clock};
+  ReceiveFifo fifo{kMainPortSizes};
+  PortReader reader{fifo, clock, kMainPortSizes};
 };
 
-TEST_F(MainPortReaderTest, MovesBytesIntoTheFifoWithTheStampOfTheirRead) {
+TEST_F(PortReaderTest, MovesBytesIntoTheFifoWithTheStampOfTheirRead) {
   reader.Start(device);
   EXPECT_EQ(reader.TakeReadReport().bytes, 0u);
 
@@ -70,7 +71,7 @@ TEST_F(MainPortReaderTest, MovesBytesIntoTheFifoWithTheStampOfTheirRead) {
 
 // The reason for the thread: a burst far beyond the kernel's buffers arrives
 // whole while nobody on the GUI side is looking.
-TEST_F(MainPortReaderTest, BurstLargerThanTheKernelBuffersArrivesWhole) {
+TEST_F(PortReaderTest, BurstLargerThanTheKernelBuffersArrivesWhole) {
   reader.Start(device);
   std::vector<uint8_t> burst(1 << 20);
   for (std::size_t i = 0; i < burst.size(); ++i) burst[i] = static_cast<uint8_t>(i * 7);
@@ -85,49 +86,52 @@ TEST_F(MainPortReaderTest, BurstLargerThanTheKernelBuffersArrivesWhole) {
 
 // A full FIFO leaves the bytes in the driver, which holds the device back; as
 // the pump takes, the reader goes on, and the stream arrives whole and in
-// order however the takes are cut.
-TEST_F(MainPortReaderTest, FullFifoHoldsTheDeviceBackUntilThePumpMakesRoom) {
-  constexpr uint32_t kRoom = 1000;
-  const std::vector<uint8_t> earlier(ReceiveFifo::kSize - 1 - kRoom, 0xEE);
+// order however the takes are cut; for the main port's sizes and for a small
+// port's, whose read area is smaller than its ring.
+TEST_F(PortReaderTest, FullFifoHoldsTheDeviceBackUntilThePumpMakesRoom) {
   std::vector<uint8_t> stream(300'000);  // far more than the pty holds
   for (std::size_t i = 0; i < stream.size(); ++i) {
     stream[i] = static_cast<uint8_t>(i * 13 + (i >> 8));
   }
-  for (uint32_t takeSize : {kRoom, 4095u, ReceiveFifo::kResumeRoom - 1, ReceiveFifo::kResumeRoom,
-                            1u << 20}) {
-    SCOPED_TRACE(takeSize);
-    ReceiveFifo full;
-    MainPortReader heldReader(full, clock);
-    full.WriteRingBuf(earlier.data(), earlier.size(), clock.Now());
-    heldReader.Start(device);
-    std::thread writer([&] { pty.Write(stream); });
-    ASSERT_TRUE(WaitUntil([&] { return heldReader.HeldBack(); }, std::chrono::seconds(30)));
-    EXPECT_EQ(full.Count(), ReceiveFifo::kSize - 1);
-    EXPECT_EQ(full.LostBytes(), 0u);
+  for (const test::NamedSizes& port : test::kPortSizes) {
+    const ReceiverSizes& sizes = port.sizes;
+    const uint32_t kRoom = std::min(1000u, sizes.resumeRoom / 2);
+    const std::vector<uint8_t> earlier(sizes.ringBytes - 1 - kRoom, 0xEE);
+    for (uint32_t takeSize : {kRoom, 4095u, sizes.resumeRoom - 1, sizes.resumeRoom, 1u << 20}) {
+      SCOPED_TRACE(std::string(port.name) + " " + std::to_string(takeSize));
+      ReceiveFifo full{sizes};
+      PortReader heldReader(full, clock, sizes);
+      full.WriteRingBuf(earlier.data(), earlier.size(), clock.Now());
+      heldReader.Start(device);
+      std::thread writer([&] { pty.Write(stream); });
+      ASSERT_TRUE(WaitUntil([&] { return heldReader.HeldBack(); }, std::chrono::seconds(30)));
+      EXPECT_EQ(full.Count(), sizes.ringBytes - 1);
+      EXPECT_EQ(full.LostBytes(), 0u);
 
-    std::vector<uint8_t> taken;
-    taken.reserve(earlier.size() + stream.size());
-    const bool all = WaitUntil(
-        [&] {
-          for (;;) {
-            ReceiveFifo::TakePass pass(full, takeSize);
-            if (pass.Claimed() == 0) return taken.size() == earlier.size() + stream.size();
-            for (uint32_t i = 0; i < pass.Claimed(); ++i) taken.push_back(pass.At(i));
-            pass.Commit(pass.Claimed());
-          }
-        },
-        std::chrono::seconds(60));
-    writer.join();
-    heldReader.Stop();
-    ASSERT_TRUE(all) << taken.size();
-    EXPECT_TRUE(std::equal(earlier.begin(), earlier.end(), taken.begin()));
-    EXPECT_TRUE(std::equal(stream.begin(), stream.end(), taken.begin() + earlier.size()));
-    EXPECT_EQ(full.LostBytes(), 0u);
-    EXPECT_FALSE(heldReader.DeviceGone());
+      std::vector<uint8_t> taken;
+      taken.reserve(earlier.size() + stream.size());
+      const bool all = WaitUntil(
+          [&] {
+            for (;;) {
+              ReceiveFifo::TakePass pass(full, takeSize);
+              if (pass.Claimed() == 0) return taken.size() == earlier.size() + stream.size();
+              for (uint32_t i = 0; i < pass.Claimed(); ++i) taken.push_back(pass.At(i));
+              pass.Commit(pass.Claimed());
+            }
+          },
+          std::chrono::seconds(60));
+      writer.join();
+      heldReader.Stop();
+      ASSERT_TRUE(all) << taken.size();
+      EXPECT_TRUE(std::equal(earlier.begin(), earlier.end(), taken.begin()));
+      EXPECT_TRUE(std::equal(stream.begin(), stream.end(), taken.begin() + earlier.size()));
+      EXPECT_EQ(full.LostBytes(), 0u);
+      EXPECT_FALSE(heldReader.DeviceGone());
+    }
   }
 }
 
-TEST_F(MainPortReaderTest, StopsPromptlyAndRestarts) {
+TEST_F(PortReaderTest, StopsPromptlyAndRestarts) {
   reader.Start(device);
   const auto before = std::chrono::steady_clock::now();
   reader.Stop();
@@ -141,7 +145,7 @@ TEST_F(MainPortReaderTest, StopsPromptlyAndRestarts) {
   EXPECT_EQ(reader.TakeReadReport().bytes, 1u);
 }
 
-TEST_F(MainPortReaderTest, UnpluggedDeviceIsSeenGone) {
+TEST_F(PortReaderTest, UnpluggedDeviceIsSeenGone) {
   reader.Start(device);
   pty.CloseMaster();
   ASSERT_TRUE(WaitUntil([&] { return reader.DeviceGone(); }));
