@@ -30,29 +30,27 @@ set(may.terminal ${blocks} ${subsystems})
 set(may.macros ${blocks} ${subsystems} terminal)
 set(core_folders ${blocks} ${subsystems} terminal macros)
 
-# The window layer mirrors the core's folders. ui/widgets holds what every window shares; a
-# panel folder may use the panels of the subsystems its core folder builds on; ui/terminal
-# (the main window and the parts that place the panels in it) is the top of the window layer.
+# The window layer mirrors the core's folders: ui/<folder> shows what <folder> holds. Every
+# window panel may use the whole core and ui/widgets (what every window shares), and the
+# panels of the folders its core folder builds on (ui/send may use ui/receive as send may use
+# receive). ui/terminal, the main window and the parts that place the panels in it, is the
+# top of the window layer: no panel reaches up into it.
 set(may.ui/widgets ${core_folders})
-set(may.ui/receive ${core_folders} ui/widgets)
-set(may.ui/ports ${core_folders} ui/widgets)
-set(may.ui/send ${core_folders} ui/widgets)
-set(may.ui/logfiles ${core_folders} ui/widgets)
-set(may.ui/config ${core_folders} ui/widgets)
-set(may.ui/emulator ${core_folders} ui/widgets)
-set(may.ui/tools ${core_folders} ui/widgets)
-set(may.ui/macros ${core_folders} ui/widgets ui/send)
-set(ui_panels ui/widgets ui/receive ui/ports ui/send ui/logfiles ui/config ui/emulator ui/tools
-    ui/macros)
+set(ui_panels ui/widgets)
+foreach(folder IN ITEMS ports receive send logfiles config emulator parsers tools macros)
+  set(may.ui/${folder} ${core_folders} ui/widgets)
+  foreach(below IN LISTS may.${folder})
+    list(APPEND may.ui/${folder} ui/${below})
+  endforeach()
+  list(REMOVE_ITEM may.ui/${folder} ui/terminal)
+  list(APPEND ui_panels ui/${folder})
+endforeach()
 set(may.ui/terminal ${core_folders} ${ui_panels})
 
-# Until the window layer has its folders.
-set(may.ui ${core_folders})
-
 # The programs: lorvex-cli over the core, lorvex over the main window.
-set(may.app ${core_folders} ${ui_panels} ui/terminal ui)
+set(may.app ${core_folders} ${ui_panels} ui/terminal)
 
-set(qt_allowed ${ui_panels} ui/terminal ui app)
+set(qt_allowed ${ui_panels} ui/terminal app)
 
 # The folder a path below SOURCE_DIR belongs to: "send" for send/x.h, "ui/send" for ui/send/x.h.
 function(folder_of path out)

@@ -21,10 +21,10 @@
 #include "core/clock.h"
 #include "terminal/main_terminal.h"
 #include "terminal/settings_session.h"
-#include "ui/command_tools.h"
-#include "ui/main_window.h"
-#include "ui/open_port_dialog.h"
-#include "ui/qt_prompt.h"
+#include "ui/terminal/command_tools.h"
+#include "ui/terminal/main_window.h"
+#include "ui/ports/open_port_dialog.h"
+#include "ui/widgets/qt_prompt.h"
 
 namespace {
 
