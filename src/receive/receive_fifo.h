@@ -1,9 +1,9 @@
 #pragma once
 // A port's receive FIFO: a ring of bytes sized by the port's ReceiverSizes
 // (16 MiB for the main port). The port's reader thread appends; the receive
-// pump on the GUI thread takes. Every append is
-// one driver read and keeps one time stamp for all its bytes (a ring of runs
-// beside the byte ring), so a stamp costs nothing per byte.
+// pump on the GUI thread takes. Every append is one driver read and keeps one
+// time stamp for all its bytes (a ring of runs beside the byte ring), so a
+// stamp costs nothing per byte.
 //
 // A take pass claims the bytes queued when it begins and reads them without
 // holding the lock, so the reader thread goes on draining the driver while
@@ -37,7 +37,6 @@ class ReceiveFifo {
 
   uint32_t Size() const { return size_; }
   uint32_t Mask() const { return size_ - 1; }
-  uint32_t StampRuns() const { return runMask_ + 1; }
 
   // Byte actions applied on the way in: invert first, then reverse bit order.
   void SetInvert(bool on) { invert_.store(on, std::memory_order_relaxed); }
