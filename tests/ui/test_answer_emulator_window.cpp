@@ -16,9 +16,9 @@
 
 #include "core/clock.h"
 #include "support/pty_pair.h"
-#include "ui/answer_emulator_window.h"
-#include "ui/main_window.h"
-#include "ui/widget_colours.h"
+#include "ui/emulator/answer_emulator_window.h"
+#include "ui/terminal/main_window.h"
+#include "ui/widgets/widget_colours.h"
 #include "window_rig.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include "core/prompt.h"
 #include "support/pty_pair.h"
 #include "terminal/main_terminal.h"
-#include "ui/command_tools.h"
-#include "ui/log_view.h"
-#include "ui/main_window.h"
-#include "ui/open_port_dialog.h"
+#include "ui/terminal/command_tools.h"
+#include "ui/receive/log_view.h"
+#include "ui/terminal/main_window.h"
+#include "ui/ports/open_port_dialog.h"
 #include "window_rig.h"
 
 namespace {

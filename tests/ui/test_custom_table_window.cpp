@@ -13,8 +13,8 @@
 #include "core/file_size.h"
 #include "support/pty_pair.h"
 #include "tools/custom_table.h"
-#include "ui/custom_table_window.h"
-#include "ui/widget_colours.h"
+#include "ui/tools/custom_table_window.h"
+#include "ui/widgets/widget_colours.h"
 #include "window_rig.h"
 
 namespace {

@@ -24,12 +24,12 @@
 #include "send/send_pipeline.h"
 #include "support/pty_pair.h"
 #include "terminal/main_terminal.h"
-#include "ui/log_file_panel.h"
-#include "ui/log_name_dialog.h"
-#include "ui/log_tools.h"
-#include "ui/main_window.h"
-#include "ui/qt_prompt.h"
-#include "ui/separation_panel.h"
+#include "ui/logfiles/log_file_panel.h"
+#include "ui/logfiles/log_name_dialog.h"
+#include "ui/terminal/log_tools.h"
+#include "ui/terminal/main_window.h"
+#include "ui/widgets/qt_prompt.h"
+#include "ui/receive/separation_panel.h"
 #include "window_rig.h"
 
 namespace {

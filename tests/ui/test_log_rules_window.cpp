@@ -15,9 +15,9 @@
 #include "core/prompt.h"
 #include "support/pty_pair.h"
 #include "terminal/main_terminal.h"
-#include "ui/main_window.h"
-#include "ui/notice_window.h"
-#include "ui/separation_panel.h"
+#include "ui/terminal/main_window.h"
+#include "ui/receive/notice_window.h"
+#include "ui/receive/separation_panel.h"
 #include "window_rig.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "receive/log_store.h"
-#include "ui/log_view.h"
+#include "ui/receive/log_view.h"
 
 class LogViewTest : public QObject {
   Q_OBJECT

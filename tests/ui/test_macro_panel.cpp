@@ -26,11 +26,11 @@
 #include "core/prompt.h"
 #include "support/pty_pair.h"
 #include "terminal/main_terminal.h"
-#include "ui/macro_editor_window.h"
-#include "ui/macro_tabs.h"
-#include "ui/macro_tools.h"
-#include "ui/main_window.h"
-#include "ui/set_selector.h"
+#include "ui/macros/macro_editor_window.h"
+#include "ui/macros/macro_tabs.h"
+#include "ui/macros/macro_tools.h"
+#include "ui/terminal/main_window.h"
+#include "ui/macros/set_selector.h"
 #include "window_rig.h"
 
 namespace {

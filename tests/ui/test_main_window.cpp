@@ -26,12 +26,12 @@
 #include "core/prompt.h"
 #include "support/pty_pair.h"
 #include "terminal/main_terminal.h"
-#include "ui/command_tools.h"
-#include "ui/log_settings_window.h"
-#include "ui/log_view.h"
-#include "ui/main_window.h"
-#include "ui/open_port_dialog.h"
-#include "ui/up_down_buttons.h"
+#include "ui/terminal/command_tools.h"
+#include "ui/receive/log_settings_window.h"
+#include "ui/receive/log_view.h"
+#include "ui/terminal/main_window.h"
+#include "ui/ports/open_port_dialog.h"
+#include "ui/widgets/up_down_buttons.h"
 #include "window_rig.h"
 
 namespace {

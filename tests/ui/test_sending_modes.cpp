@@ -26,10 +26,10 @@
 #include "core/prompt.h"
 #include "support/pty_pair.h"
 #include "terminal/main_terminal.h"
-#include "ui/command_file_progress.h"
-#include "ui/main_window.h"
-#include "ui/qt_prompt.h"
-#include "ui/sending_mode_panel.h"
+#include "ui/send/command_file_progress.h"
+#include "ui/terminal/main_window.h"
+#include "ui/widgets/qt_prompt.h"
+#include "ui/send/sending_mode_panel.h"
 
 namespace {
 

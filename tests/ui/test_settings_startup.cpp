@@ -24,11 +24,11 @@
 #include "support/pty_pair.h"
 #include "terminal/main_terminal.h"
 #include "terminal/settings_session.h"
-#include "ui/command_tools.h"
-#include "ui/main_window.h"
-#include "ui/settings_window.h"
-#include "ui/tool_menu.h"
-#include "ui/window_position.h"
+#include "ui/terminal/command_tools.h"
+#include "ui/terminal/main_window.h"
+#include "ui/config/settings_window.h"
+#include "ui/terminal/tool_menu.h"
+#include "ui/config/window_position.h"
 #include "window_rig.h"
 
 namespace {

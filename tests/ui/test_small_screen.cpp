@@ -15,8 +15,8 @@
 #include <QtTest>
 
 #include "support/pty_pair.h"
-#include "ui/log_view.h"
-#include "ui/separation_panel.h"
+#include "ui/receive/log_view.h"
+#include "ui/receive/separation_panel.h"
 #include "window_rig.h"
 
 namespace {

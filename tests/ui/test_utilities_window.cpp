@@ -14,8 +14,8 @@
 
 #include "core/clock.h"
 #include "support/pty_pair.h"
-#include "ui/utilities_window.h"
-#include "ui/widget_colours.h"
+#include "ui/tools/utilities_window.h"
+#include "ui/widgets/widget_colours.h"
 #include "window_rig.h"
 
 namespace {

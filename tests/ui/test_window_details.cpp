@@ -12,8 +12,8 @@
 #include <QtTest>
 
 #include "support/comma_locale.h"
-#include "ui/log_settings_window.h"
-#include "ui/up_down_buttons.h"
+#include "ui/receive/log_settings_window.h"
+#include "ui/widgets/up_down_buttons.h"
 #include "window_rig.h"
 
 namespace {

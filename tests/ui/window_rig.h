@@ -21,7 +21,7 @@
 #include "support/pty_pair.h"
 #include "terminal/main_terminal.h"
 #include "terminal/settings_session.h"
-#include "ui/main_window.h"
+#include "ui/terminal/main_window.h"
 
 namespace lorvex::uitest {
 
