@@ -111,17 +111,17 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
     if (option == "--help" || option == "-h") {
       out.help = true;
     } else if (option == "--config-dir") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       out.configDir = value;
     } else if (option == "--set") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 1, 100, number)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
+      if (Error e = ParseRanged(option, value, 1, 100, number); e.failed()) return e;
       out.set = static_cast<int>(number);
     } else if (option == "--filter") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       out.filterText = value;
     } else if (option == "--filter-mode") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       static const char* const kModes[] = {"capture", "out", "none", "no-out"};
       for (int i = 0; i < 4; ++i) {
         if (value == kModes[i]) out.filterMode = i + 1;
@@ -132,7 +132,7 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
     } else if (option == "--skip-reps") {
       out.skipRepeats = true;
     } else if (option == "--send-mode") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       if (value == "ascii") {
         out.sendMode = SendMode::kAscii;
       } else if (value == "hex") {
@@ -143,15 +143,15 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
         return Usage("--send-mode: '" + value + "' is not one of ascii, hex, dec");
       }
     } else if (option == "--suffix") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       out.suffix = value;
     } else if (option == "--send") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       out.sends.push_back(value);
     } else if (option == "--exit-on-eof") {
       out.exitOnEof = true;
     } else if (option == "--mode") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       static const char* const kModes[] = {"manual", "when-choosing", "after-answer", "periodic",
                                            "byte-by-byte"};
       for (int i = 0; i < 5; ++i) {
@@ -162,11 +162,11 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
                      "' is not one of manual, when-choosing, after-answer, periodic, byte-by-byte");
       }
     } else if (option == "--period") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 0, 99'999, number)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
+      if (Error e = ParseRanged(option, value, 0, 99'999, number); e.failed()) return e;
       out.periodMs = static_cast<int32_t>(number);
     } else if (option == "--cmd-file") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       if (value.empty()) return Usage("--cmd-file needs a file name");
       out.cmdFile = value;
     } else if (option == "--cyclic") {
@@ -174,14 +174,14 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
     } else if (option == "--send-on-connect") {
       out.sendOnConnect = true;
     } else if (option == "--line") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       out.line = value;
     } else if (option == "--port") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       if (value.empty()) return Usage("--port needs a port name");
       out.port = value;
     } else if (option == "--baud") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       // The window falls back to 1200 for a longer text; here that would
       // run the port at a rate nobody asked for.
       if (!IsUsableBaudText(value)) {
@@ -190,11 +190,11 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
       }
       out.baud = value;
     } else if (option == "--bits") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 5, 8, number)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
+      if (Error e = ParseRanged(option, value, 5, 8, number); e.failed()) return e;
       out.dataBits = static_cast<int>(number);
     } else if (option == "--parity") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       static const char* const kNames[] = {"no", "odd", "even", "mark", "space"};
       bool found = false;
       for (int i = 0; i < 5; ++i) {
@@ -205,7 +205,7 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
       }
       if (!found) return Usage("--parity: '" + value + "' is not one of no, odd, even, mark, space");
     } else if (option == "--stop") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       if (value == "1") {
         out.stopBits = StopBits::kOne;
       } else if (value == "1.5") {
@@ -216,7 +216,7 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
         return Usage("--stop: '" + value + "' is not one of 1, 1.5, 2");
       }
     } else if (option == "--handshake") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       if (value == "none") {
         out.handshake = Handshake::kNone;
       } else if (value == "rtscts") {
@@ -227,7 +227,7 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
     } else if (option == "--auto-connect") {
       out.autoConnect = true;
     } else if (option == "--read-mode") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       if (value == "ascii") {
         out.readMode = ReadMode::kAscii;
       } else if (value == "hex") {
@@ -250,24 +250,24 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
     } else if (option == "--dir") {
       out.directionPrefix = true;
     } else if (option == "--pause") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 0, 9'999'999, number)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
+      if (Error e = ParseRanged(option, value, 0, 9'999'999, number); e.failed()) return e;
       out.pauseMs = static_cast<int32_t>(number);
     } else if (option == "--no-pause") {
       out.noPause = true;
     } else if (option == "--bytes") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 0, 10'000, number)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
+      if (Error e = ParseRanged(option, value, 0, 10'000, number); e.failed()) return e;
       out.byteCount = static_cast<int32_t>(number);
     } else if (option == "--eol") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       LineEnds ends;
       if (!ParseLineEnds(value, ends)) {
         return Usage("--eol: '" + value + "' is not a list of 0d, 0a, 00, 0d0a");
       }
       out.lineEnds = ends;
     } else if (option == "--after") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       std::vector<uint8_t> bytes;
       if (!ParseHexBytes(value, bytes) || bytes.size() > 4) {
         return Usage("--after: '" + value + "' is not 1 to 4 hex bytes of two digits each");
@@ -280,7 +280,7 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
       }
       out.after.push_back(bytes);
     } else if (option == "--before") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       std::vector<uint8_t> bytes;
       if (!ParseHexBytes(value, bytes) || bytes.size() != 1) {
         return Usage("--before: '" + value + "' is not one hex byte of two digits");
@@ -288,27 +288,27 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
       if (out.before.size() >= 2) return Usage("--before: at most two bytes");
       out.before.push_back(bytes[0]);
     } else if (option == "--log-text" || option == "--log-bin" || option == "--events") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       if (value.empty()) return Usage(std::string(option) + " needs a file name");
       (option == "--log-text" ? out.logTextPath
                               : option == "--log-bin" ? out.logBinaryPath : out.eventsPath) = value;
     } else if (option == "--log-delay") {
       out.logDelay = true;
     } else if (option == "--emulate") {
-      if (Error e = args.Value(option, value)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
       if (value.empty()) return Usage("--emulate needs a file name");
       out.emulateFile = value;
     } else if (option == "--emulate-list") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 1, 20, number)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
+      if (Error e = ParseRanged(option, value, 1, 20, number); e.failed()) return e;
       out.emulateList = static_cast<int>(number);
     } else if (option == "--duration") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 0, INT32_MAX, number)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
+      if (Error e = ParseRanged(option, value, 0, INT32_MAX, number); e.failed()) return e;
       out.durationMs = number;
     } else if (option == "--idle-exit") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 0, INT32_MAX, number)) return e;
+      if (Error e = args.Value(option, value); e.failed()) return e;
+      if (Error e = ParseRanged(option, value, 0, INT32_MAX, number); e.failed()) return e;
       out.idleExitMs = number;
     } else {
       return Usage("unknown option '" + std::string(option) + "' (see --help)");

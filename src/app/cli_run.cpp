@@ -135,7 +135,7 @@ void ApplySeparation(const CliOptions& o, SeparationSettings& s) {
 // file cannot be created.
 bool StartFiles(const CliOptions& o, MainTerminal& terminal) {
   if (o.eventsPath) {
-    if (const Error e = terminal.eventsFile().OpenPath(*o.eventsPath)) {
+    if (const Error e = terminal.eventsFile().OpenPath(*o.eventsPath); e.failed()) {
       std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
       return false;
     }
@@ -145,7 +145,7 @@ bool StartFiles(const CliOptions& o, MainTerminal& terminal) {
   if (o.logTextPath) request.textPath = *o.logTextPath;
   if (o.logBinaryPath) request.binaryPath = *o.logBinaryPath;
   request.text.saveDelay = o.logDelay;
-  if (const Error e = terminal.recording().StartRecording(request)) {
+  if (const Error e = terminal.recording().StartRecording(request); e.failed()) {
     std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
     return false;
   }
@@ -166,7 +166,7 @@ void ApplyFilter(const CliOptions& o, LogRules& rules) {
 // false (with a message) when the file cannot be read.
 bool StartEmulator(const CliOptions& o, MainTerminal& terminal) {
   if (!o.emulateFile) return true;
-  if (const Error e = terminal.emulatorEditor().LoadConfigFile(*o.emulateFile)) {
+  if (const Error e = terminal.emulatorEditor().LoadConfigFile(*o.emulateFile); e.failed()) {
     std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
     return false;
   }
@@ -245,7 +245,7 @@ int RunCli(const CliOptions& options) {
     sendMode = SendModeFromIndex(session->Current().sendMode);
   }
   if (options.emulateFile) {
-    if (const Error e = CheckEmulatorListsFile(*options.emulateFile)) {
+    if (const Error e = CheckEmulatorListsFile(*options.emulateFile); e.failed()) {
       std::fprintf(stderr, "lorvex-cli: %s\n", e.message.c_str());
       console.Flush();
       return kExitUsage;
