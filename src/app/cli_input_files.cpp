@@ -9,7 +9,7 @@ namespace lorvex::cli {
 
 Error CheckEmulatorListsFile(const std::string& path) {
   RegularFileReader file;
-  if (Error e = file.Open(path)) {
+  if (Error e = file.Open(path); e.failed()) {
     return Error::Make(ErrorCode::kBadInput, "--emulate \"" + path + "\": " + e.message);
   }
   constexpr auto kRecord = static_cast<int64_t>(EmulatorList::kRecordSize);

@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv) {
   lorvex::cli::CliOptions options;
-  if (const lorvex::Error error = lorvex::cli::ParseCliOptions(argc, argv, options)) {
+  if (const lorvex::Error error = lorvex::cli::ParseCliOptions(argc, argv, options);
+      error.failed()) {
     std::fprintf(stderr, "lorvex-cli: %s\n", error.message.c_str());
     return 2;
   }

@@ -10,15 +10,6 @@ namespace {
 
 Error Usage(const std::string& message) { return Error::Make(ErrorCode::kUsage, message); }
 
-bool ParseInt(std::string_view text, int64_t& value) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -74,344 +65,24 @@ bool ParseLineEnds(std::string_view list, LineEnds& ends) {
   return true;
 }
 
-struct ArgReader {
-  int argc;
-  const char* const* argv;
-  int index = 1;
+using Row = app::OptionRow<CliOptions>;
+using app::OptionValue;
 
-  bool Next(std::string_view& option) {
-    if (index >= argc) return false;
-    option = argv[index++];
-    return true;
-  }
-  Error Value(std::string_view option, std::string& value) {
-    if (index >= argc) return Usage(std::string(option) + " needs a value");
-    value = argv[index++];
-    return {};
-  }
-};
+Error Done() { return Error::None(); }
 
-Error ParseRanged(std::string_view option, const std::string& text, int64_t min, int64_t max,
-                  int64_t& value) {
-  if (!ParseInt(text, value) || value < min || value > max) {
-    return Usage(std::string(option) + ": '" + text + "' is not a number from " +
-                 std::to_string(min) + " to " + std::to_string(max));
-  }
-  return {};
+// A file or port name must not be empty.
+Error NeedsName(const OptionValue& v, std::string_view what) {
+  if (v.text.empty()) return Usage(std::string(v.option) + " needs " + std::string(what));
+  return Done();
 }
 
-}  // namespace
-
-Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
-  ArgReader args{argc, argv};
-  std::string_view option;
-  std::string value;
-  int64_t number = 0;
-  while (args.Next(option)) {
-    if (option == "--help" || option == "-h") {
-      out.help = true;
-    } else if (option == "--config-dir") {
-      if (Error e = args.Value(option, value)) return e;
-      out.configDir = value;
-    } else if (option == "--set") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 1, 100, number)) return e;
-      out.set = static_cast<int>(number);
-    } else if (option == "--filter") {
-      if (Error e = args.Value(option, value)) return e;
-      out.filterText = value;
-    } else if (option == "--filter-mode") {
-      if (Error e = args.Value(option, value)) return e;
-      static const char* const kModes[] = {"capture", "out", "none", "no-out"};
-      for (int i = 0; i < 4; ++i) {
-        if (value == kModes[i]) out.filterMode = i + 1;
-      }
-      if (!out.filterMode) {
-        return Usage("--filter-mode: '" + value + "' is not one of capture, out, none, no-out");
-      }
-    } else if (option == "--skip-reps") {
-      out.skipRepeats = true;
-    } else if (option == "--send-mode") {
-      if (Error e = args.Value(option, value)) return e;
-      if (value == "ascii") {
-        out.sendMode = SendMode::kAscii;
-      } else if (value == "hex") {
-        out.sendMode = SendMode::kHex;
-      } else if (value == "dec") {
-        out.sendMode = SendMode::kDec;
-      } else {
-        return Usage("--send-mode: '" + value + "' is not one of ascii, hex, dec");
-      }
-    } else if (option == "--suffix") {
-      if (Error e = args.Value(option, value)) return e;
-      out.suffix = value;
-    } else if (option == "--send") {
-      if (Error e = args.Value(option, value)) return e;
-      out.sends.push_back(value);
-    } else if (option == "--exit-on-eof") {
-      out.exitOnEof = true;
-    } else if (option == "--mode") {
-      if (Error e = args.Value(option, value)) return e;
-      static const char* const kModes[] = {"manual", "when-choosing", "after-answer", "periodic",
-                                           "byte-by-byte"};
-      for (int i = 0; i < 5; ++i) {
-        if (value == kModes[i]) out.mode = SendingModeFromNumber(i + 1);
-      }
-      if (!out.mode) {
-        return Usage("--mode: '" + value +
-                     "' is not one of manual, when-choosing, after-answer, periodic, byte-by-byte");
-      }
-    } else if (option == "--period") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 0, 99'999, number)) return e;
-      out.periodMs = static_cast<int32_t>(number);
-    } else if (option == "--cmd-file") {
-      if (Error e = args.Value(option, value)) return e;
-      if (value.empty()) return Usage("--cmd-file needs a file name");
-      out.cmdFile = value;
-    } else if (option == "--cyclic") {
-      out.cyclic = true;
-    } else if (option == "--send-on-connect") {
-      out.sendOnConnect = true;
-    } else if (option == "--line") {
-      if (Error e = args.Value(option, value)) return e;
-      out.line = value;
-    } else if (option == "--port") {
-      if (Error e = args.Value(option, value)) return e;
-      if (value.empty()) return Usage("--port needs a port name");
-      out.port = value;
-    } else if (option == "--baud") {
-      if (Error e = args.Value(option, value)) return e;
-      // The window falls back to 1200 for a longer text; here that would
-      // run the port at a rate nobody asked for.
-      if (!IsUsableBaudText(value)) {
-        return Usage("--baud: '" + value + "' is not a baud rate of 1 to " +
-                     std::to_string(MainPortConnection::kMaxBaudDigits) + " digits");
-      }
-      out.baud = value;
-    } else if (option == "--bits") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 5, 8, number)) return e;
-      out.dataBits = static_cast<int>(number);
-    } else if (option == "--parity") {
-      if (Error e = args.Value(option, value)) return e;
-      static const char* const kNames[] = {"no", "odd", "even", "mark", "space"};
-      bool found = false;
-      for (int i = 0; i < 5; ++i) {
-        if (value == kNames[i]) {
-          out.parity = ParityFromIndex(i);
-          found = true;
-        }
-      }
-      if (!found) return Usage("--parity: '" + value + "' is not one of no, odd, even, mark, space");
-    } else if (option == "--stop") {
-      if (Error e = args.Value(option, value)) return e;
-      if (value == "1") {
-        out.stopBits = StopBits::kOne;
-      } else if (value == "1.5") {
-        out.stopBits = StopBits::kOneAndHalf;
-      } else if (value == "2") {
-        out.stopBits = StopBits::kTwo;
-      } else {
-        return Usage("--stop: '" + value + "' is not one of 1, 1.5, 2");
-      }
-    } else if (option == "--handshake") {
-      if (Error e = args.Value(option, value)) return e;
-      if (value == "none") {
-        out.handshake = Handshake::kNone;
-      } else if (value == "rtscts") {
-        out.handshake = Handshake::kRtsOn;
-      } else {
-        return Usage("--handshake: '" + value + "' is not one of none, rtscts");
-      }
-    } else if (option == "--auto-connect") {
-      out.autoConnect = true;
-    } else if (option == "--read-mode") {
-      if (Error e = args.Value(option, value)) return e;
-      if (value == "ascii") {
-        out.readMode = ReadMode::kAscii;
-      } else if (value == "hex") {
-        out.readMode = ReadMode::kHex;
-      } else if (value == "dec") {
-        out.readMode = ReadMode::kDec;
-      } else if (value == "custom") {
-        out.readMode = ReadMode::kCustom;
-      } else {
-        return Usage("--read-mode: '" + value + "' is not one of ascii, hex, dec, custom");
-      }
-    } else if (option == "--port-prefix") {
-      out.portPrefix = true;
-    } else if (option == "--time") {
-      out.timePrefix = true;
-    } else if (option == "--date") {
-      out.datePrefix = true;
-    } else if (option == "--count") {
-      out.countPrefix = true;
-    } else if (option == "--dir") {
-      out.directionPrefix = true;
-    } else if (option == "--pause") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 0, 9'999'999, number)) return e;
-      out.pauseMs = static_cast<int32_t>(number);
-    } else if (option == "--no-pause") {
-      out.noPause = true;
-    } else if (option == "--bytes") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 0, 10'000, number)) return e;
-      out.byteCount = static_cast<int32_t>(number);
-    } else if (option == "--eol") {
-      if (Error e = args.Value(option, value)) return e;
-      LineEnds ends;
-      if (!ParseLineEnds(value, ends)) {
-        return Usage("--eol: '" + value + "' is not a list of 0d, 0a, 00, 0d0a");
-      }
-      out.lineEnds = ends;
-    } else if (option == "--after") {
-      if (Error e = args.Value(option, value)) return e;
-      std::vector<uint8_t> bytes;
-      if (!ParseHexBytes(value, bytes) || bytes.size() > 4) {
-        return Usage("--after: '" + value + "' is not 1 to 4 hex bytes of two digits each");
-      }
-      int sameLength = 0;
-      for (const auto& a : out.after) sameLength += a.size() == bytes.size() ? 1 : 0;
-      if (sameLength >= 2) {
-        return Usage("--after: at most two sequences of " + std::to_string(bytes.size()) +
-                     " bytes");
-      }
-      out.after.push_back(bytes);
-    } else if (option == "--before") {
-      if (Error e = args.Value(option, value)) return e;
-      std::vector<uint8_t> bytes;
-      if (!ParseHexBytes(value, bytes) || bytes.size() != 1) {
-        return Usage("--before: '" + value + "' is not one hex byte of two digits");
-      }
-      if (out.before.size() >= 2) return Usage("--before: at most two bytes");
-      out.before.push_back(bytes[0]);
-    } else if (option == "--log-text" || option == "--log-bin" || option == "--events") {
-      if (Error e = args.Value(option, value)) return e;
-      if (value.empty()) return Usage(std::string(option) + " needs a file name");
-      (option == "--log-text" ? out.logTextPath
-                              : option == "--log-bin" ? out.logBinaryPath : out.eventsPath) = value;
-    } else if (option == "--log-delay") {
-      out.logDelay = true;
-    } else if (option == "--emulate") {
-      if (Error e = args.Value(option, value)) return e;
-      if (value.empty()) return Usage("--emulate needs a file name");
-      out.emulateFile = value;
-    } else if (option == "--emulate-list") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 1, 20, number)) return e;
-      out.emulateList = static_cast<int>(number);
-    } else if (option == "--duration") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 0, INT32_MAX, number)) return e;
-      out.durationMs = number;
-    } else if (option == "--idle-exit") {
-      if (Error e = args.Value(option, value)) return e;
-      if (Error e = ParseRanged(option, value, 0, INT32_MAX, number)) return e;
-      out.idleExitMs = number;
-    } else {
-      return Usage("unknown option '" + std::string(option) + "' (see --help)");
-    }
-  }
-  if (!out.help && !out.port && !out.configDir) return Usage("--port is required (see --help)");
-  if (out.logDelay && !out.logTextPath) return Usage("--log-delay goes with --log-text");
-  if (out.emulateList && !out.emulateFile) return Usage("--emulate-list goes with --emulate");
-  return {};
-}
-
-std::string CliUsage() {
-  return R"(Usage: lorvex-cli --port NAME [options]
+constexpr const char* kUsageHead = R"(Usage: lorvex-cli --port NAME [options]
 
 Opens a serial port, cuts what arrives into packets and prints every log line
 on standard output and every event line on standard error.
+)";
 
-Port:
-  --port NAME            port name as listed (ttyUSB0) or a path starting with /
-  --baud N               baud rate of 1 to 7 digits (default 1200); one the
-                         port cannot use is an error
-  --bits 5|6|7|8         data bits (default 8)
-  --parity no|odd|even|mark|space
-  --stop 1|1.5|2         stop bits
-  --handshake none|rtscts
-  --auto-connect         reconnect when the device comes back after a loss
-
-Display:
-  --read-mode ascii|hex|dec|custom
-  --port-prefix          PORT+ prefix
-  --time                 TIME+ prefix
-  --date                 add the date to the time prefix
-  --count                CNT+ prefix
-  --dir                  DIR prefix
-
-Packet separation (defaults: pause 100 ms and all ASCII line ends):
-  --pause MS             cut after a pause of MS milliseconds
-  --no-pause             no pause rule
-  --bytes N              cut every N bytes (0..10000)
-  --eol LIST             exactly these ASCII line ends, any of 0d,0a,00,0d0a
-                         (ASCII read mode only)
-  --after HEX            cut after this sequence of 1 to 4 bytes (repeatable,
-                         two sequences of each length)
-  --before HEX           cut in front of this byte (up to twice)
-
-Filter:
-  --filter TEXT          the log filter text
-  --filter-mode MODE     capture|out|none|no-out ("Capture", "Out in log",
-                         "No filter", "No out in log")
-  --skip-reps            do not show a line equal to the one before
-
-Sending (each line read from standard input is sent as typed on the
-command line, with the suffix):
-  --send-mode ascii|hex|dec
-  --suffix TEXT          suffix with escapes and checksum markers (default "$0D")
-  --send CMD             send CMD once the port is open (repeatable, in order)
-  --exit-on-eof          end when standard input ends and everything is sent
-
-Automatic sending:
-  --mode MODE            manual|when-choosing|after-answer|periodic|byte-by-byte
-                         (the sending modes "Manual", "When choosing", "After
-                         answering", "Periodic", "Byte by byte")
-  --line TEXT            the command line: what "Periodic", "After answering",
-                         "Send on connect" and "Byte by byte" send without a
-                         command file
-  --period MS            period of "Periodic", 0..99999 ms (default 1000); as in
-                         the window, its timer starts one second after start-up
-  --cmd-file FILE        command file, one command per line; "Cmd from file" is
-                         pressed once the port is open; a line "[delay:]N"
-                         pauses "Periodic" for N ms and sets the period to 0
-  --cyclic               "Cyclic sending": the command file starts over at its end
-  --send-on-connect      "Send on connect": the command line, or the command
-                         file, goes out as soon as the port is open
-  In "Byte by byte" an empty line on standard input sends the next item of the
-  command line (one character, HEX byte or DEC number) without the suffix.
-
-Recording:
-  --log-text FILE        record the log lines in a text file (CR LF, 8-bit code page)
-  --log-delay            text log in the delay form, with "[delay:]" lines
-  --log-bin FILE         record the raw received and sent bytes
-  --events FILE          append the event lines to this file
-
-Answer emulator:
-  --emulate FILE         answer recognised requests by themselves with the
-                         lists of FILE (an ".ecfg" file saved by the window's
-                         "Save cfg as..."), as the emulator's "Auto" mode does
-  --emulate-list N       search only list N (1..20) instead of all lists
-
-Settings:
-  --config-dir DIR       read the settings files of this folder (the window's);
-                         the run uses them, options override single values;
-                         nothing in the folder is created, converted, renamed
-                         or written; a file that cannot be used is named on
-                         standard error and defaults are used for this run
-  --set N                terminal settings set 1..100 instead of the stored one
-                         (without --config-dir: the settings folder of the window)
-
-Run:
-  --duration MS          end after MS milliseconds
-  --idle-exit MS         end once nothing was read for MS milliseconds and
-                         everything received is written out
-  --help                 this text
-
+constexpr const char* kUsageTail = R"(
 Exit status:
   0  normal end: --duration, --idle-exit, --exit-on-eof or a signal (a signal
      or the end of --duration also stops the loading of a command file;
@@ -430,6 +101,293 @@ Exit status:
      closed, "Error packet"), also when --exit-on-eof ended the run, unless
      a failure above ended it
 )";
+
+// clang-format off
+const Row kCliOptionTable[] = {
+  {.help = ""},
+  {.help = "Port:"},
+  {.name = "--port", .value = "NAME",
+   .help = "port name as listed (ttyUSB0) or a path starting with /",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     if (Error e = NeedsName(v, "a port name"); e.failed()) return e;
+     o.port = v.text;
+     return Done();
+   }},
+  {.name = "--baud", .value = "N",
+   .help = "baud rate of 1 to 7 digits (default 1200); one the\n"
+           "port cannot use is an error",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     // The window falls back to 1200 for a longer text; here that would
+     // run the port at a rate nobody asked for.
+     if (!IsUsableBaudText(v.text)) {
+       return Usage("--baud: '" + v.text + "' is not a baud rate of 1 to " +
+                    std::to_string(MainPortConnection::kMaxBaudDigits) + " digits");
+     }
+     o.baud = v.text;
+     return Done();
+   }},
+  {.name = "--bits", .value = "5|6|7|8", .help = "data bits (default 8)",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.dataBits = static_cast<int>(v.number);
+     return Done();
+   }, .min = 5, .max = 8},
+  {.name = "--parity", .value = "no|odd|even|mark|space",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.parity = ParityFromIndex(static_cast<int>(v.number));
+     return Done();
+   }, .choices = "no|odd|even|mark|space"},
+  {.name = "--stop", .value = "1|1.5|2", .help = "stop bits",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     static constexpr StopBits kStops[] = {StopBits::kOne, StopBits::kOneAndHalf, StopBits::kTwo};
+     o.stopBits = kStops[v.number];
+     return Done();
+   }, .choices = "1|1.5|2"},
+  {.name = "--handshake", .value = "none|rtscts",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.handshake = v.number == 0 ? Handshake::kNone : Handshake::kRtsOn;
+     return Done();
+   }, .choices = "none|rtscts"},
+  {.name = "--auto-connect", .help = "reconnect when the device comes back after a loss",
+   .set = [](CliOptions& o, const OptionValue&) { o.autoConnect = true; return Done(); }},
+  {.help = ""},
+  {.help = "Display:"},
+  {.name = "--read-mode", .value = "ascii|hex|dec|custom",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     static constexpr ReadMode kModes[] = {ReadMode::kAscii, ReadMode::kHex, ReadMode::kDec,
+                                           ReadMode::kCustom};
+     o.readMode = kModes[v.number];
+     return Done();
+   }, .choices = "ascii|hex|dec|custom"},
+  {.name = "--port-prefix", .help = "PORT+ prefix",
+   .set = [](CliOptions& o, const OptionValue&) { o.portPrefix = true; return Done(); }},
+  {.name = "--time", .help = "TIME+ prefix",
+   .set = [](CliOptions& o, const OptionValue&) { o.timePrefix = true; return Done(); }},
+  {.name = "--date", .help = "add the date to the time prefix",
+   .set = [](CliOptions& o, const OptionValue&) { o.datePrefix = true; return Done(); }},
+  {.name = "--count", .help = "CNT+ prefix",
+   .set = [](CliOptions& o, const OptionValue&) { o.countPrefix = true; return Done(); }},
+  {.name = "--dir", .help = "DIR prefix",
+   .set = [](CliOptions& o, const OptionValue&) { o.directionPrefix = true; return Done(); }},
+  {.help = ""},
+  {.help = "Packet separation (defaults: pause 100 ms and all ASCII line ends):"},
+  {.name = "--pause", .value = "MS", .help = "cut after a pause of MS milliseconds",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.pauseMs = static_cast<int32_t>(v.number);
+     return Done();
+   }, .min = 0, .max = 9'999'999},
+  {.name = "--no-pause", .help = "no pause rule",
+   .set = [](CliOptions& o, const OptionValue&) { o.noPause = true; return Done(); }},
+  {.name = "--bytes", .value = "N", .help = "cut every N bytes (0..10000)",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.byteCount = static_cast<int32_t>(v.number);
+     return Done();
+   }, .min = 0, .max = 10'000},
+  {.name = "--eol", .value = "LIST",
+   .help = "exactly these ASCII line ends, any of 0d,0a,00,0d0a\n"
+           "(ASCII read mode only)",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     LineEnds ends;
+     if (!ParseLineEnds(v.text, ends)) {
+       return Usage("--eol: '" + v.text + "' is not a list of 0d, 0a, 00, 0d0a");
+     }
+     o.lineEnds = ends;
+     return Done();
+   }},
+  {.name = "--after", .value = "HEX",
+   .help = "cut after this sequence of 1 to 4 bytes (repeatable,\n"
+           "two sequences of each length)",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     std::vector<uint8_t> bytes;
+     if (!ParseHexBytes(v.text, bytes) || bytes.size() > 4) {
+       return Usage("--after: '" + v.text + "' is not 1 to 4 hex bytes of two digits each");
+     }
+     int sameLength = 0;
+     for (const auto& a : o.after) sameLength += a.size() == bytes.size() ? 1 : 0;
+     if (sameLength >= 2) {
+       return Usage("--after: at most two sequences of " + std::to_string(bytes.size()) +
+                    " bytes");
+     }
+     o.after.push_back(bytes);
+     return Done();
+   }},
+  {.name = "--before", .value = "HEX", .help = "cut in front of this byte (up to twice)",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     std::vector<uint8_t> bytes;
+     if (!ParseHexBytes(v.text, bytes) || bytes.size() != 1) {
+       return Usage("--before: '" + v.text + "' is not one hex byte of two digits");
+     }
+     if (o.before.size() >= 2) return Usage("--before: at most two bytes");
+     o.before.push_back(bytes[0]);
+     return Done();
+   }},
+  {.help = ""},
+  {.help = "Filter:"},
+  {.name = "--filter", .value = "TEXT", .help = "the log filter text",
+   .set = [](CliOptions& o, const OptionValue& v) { o.filterText = v.text; return Done(); }},
+  {.name = "--filter-mode", .value = "MODE",
+   .help = "capture|out|none|no-out (\"Capture\", \"Out in log\",\n"
+           "\"No filter\", \"No out in log\")",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.filterMode = static_cast<int32_t>(v.number) + 1;
+     return Done();
+   }, .choices = "capture|out|none|no-out"},
+  {.name = "--skip-reps", .help = "do not show a line equal to the one before",
+   .set = [](CliOptions& o, const OptionValue&) { o.skipRepeats = true; return Done(); }},
+  {.help = ""},
+  {.help = "Sending (each line read from standard input is sent as typed on the\n"
+           "command line, with the suffix):"},
+  {.name = "--send-mode", .value = "ascii|hex|dec",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     static constexpr SendMode kModes[] = {SendMode::kAscii, SendMode::kHex, SendMode::kDec};
+     o.sendMode = kModes[v.number];
+     return Done();
+   }, .choices = "ascii|hex|dec"},
+  {.name = "--suffix", .value = "TEXT",
+   .help = "suffix with escapes and checksum markers (default \"$0D\")",
+   .set = [](CliOptions& o, const OptionValue& v) { o.suffix = v.text; return Done(); }},
+  {.name = "--send", .value = "CMD",
+   .help = "send CMD once the port is open (repeatable, in order)",
+   .set = [](CliOptions& o, const OptionValue& v) { o.sends.push_back(v.text); return Done(); }},
+  {.name = "--exit-on-eof", .help = "end when standard input ends and everything is sent",
+   .set = [](CliOptions& o, const OptionValue&) { o.exitOnEof = true; return Done(); }},
+  {.help = ""},
+  {.help = "Automatic sending:"},
+  {.name = "--mode", .value = "MODE",
+   .help = "manual|when-choosing|after-answer|periodic|byte-by-byte\n"
+           "(the sending modes \"Manual\", \"When choosing\", \"After\n"
+           "answering\", \"Periodic\", \"Byte by byte\")",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.mode = SendingModeFromNumber(static_cast<int>(v.number) + 1);
+     return Done();
+   }, .choices = "manual|when-choosing|after-answer|periodic|byte-by-byte"},
+  {.name = "--line", .value = "TEXT",
+   .help = "the command line: what \"Periodic\", \"After answering\",\n"
+           "\"Send on connect\" and \"Byte by byte\" send without a\n"
+           "command file",
+   .set = [](CliOptions& o, const OptionValue& v) { o.line = v.text; return Done(); }},
+  {.name = "--period", .value = "MS",
+   .help = "period of \"Periodic\", 0..99999 ms (default 1000); as in\n"
+           "the window, its timer starts one second after start-up",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.periodMs = static_cast<int32_t>(v.number);
+     return Done();
+   }, .min = 0, .max = 99'999},
+  {.name = "--cmd-file", .value = "FILE",
+   .help = "command file, one command per line; \"Cmd from file\" is\n"
+           "pressed once the port is open; a line \"[delay:]N\"\n"
+           "pauses \"Periodic\" for N ms and sets the period to 0",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     if (Error e = NeedsName(v, "a file name"); e.failed()) return e;
+     o.cmdFile = v.text;
+     return Done();
+   }},
+  {.name = "--cyclic",
+   .help = "\"Cyclic sending\": the command file starts over at its end",
+   .set = [](CliOptions& o, const OptionValue&) { o.cyclic = true; return Done(); }},
+  {.name = "--send-on-connect",
+   .help = "\"Send on connect\": the command line, or the command\n"
+           "file, goes out as soon as the port is open",
+   .set = [](CliOptions& o, const OptionValue&) { o.sendOnConnect = true; return Done(); }},
+  {.help = "  In \"Byte by byte\" an empty line on standard input sends the next item of the\n"
+           "  command line (one character, HEX byte or DEC number) without the suffix."},
+  {.help = ""},
+  {.help = "Recording:"},
+  {.name = "--log-text", .value = "FILE",
+   .help = "record the log lines in a text file (CR LF, 8-bit code page)",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     if (Error e = NeedsName(v, "a file name"); e.failed()) return e;
+     o.logTextPath = v.text;
+     return Done();
+   }},
+  {.name = "--log-delay", .help = "text log in the delay form, with \"[delay:]\" lines",
+   .set = [](CliOptions& o, const OptionValue&) { o.logDelay = true; return Done(); }},
+  {.name = "--log-bin", .value = "FILE", .help = "record the raw received and sent bytes",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     if (Error e = NeedsName(v, "a file name"); e.failed()) return e;
+     o.logBinaryPath = v.text;
+     return Done();
+   }},
+  {.name = "--events", .value = "FILE", .help = "append the event lines to this file",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     if (Error e = NeedsName(v, "a file name"); e.failed()) return e;
+     o.eventsPath = v.text;
+     return Done();
+   }},
+  {.help = ""},
+  {.help = "Answer emulator:"},
+  {.name = "--emulate", .value = "FILE",
+   .help = "answer recognised requests by themselves with the\n"
+           "lists of FILE (an \".ecfg\" file saved by the window's\n"
+           "\"Save cfg as...\"), as the emulator's \"Auto\" mode does",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     if (Error e = NeedsName(v, "a file name"); e.failed()) return e;
+     o.emulateFile = v.text;
+     return Done();
+   }},
+  {.name = "--emulate-list", .value = "N",
+   .help = "search only list N (1..20) instead of all lists",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.emulateList = static_cast<int>(v.number);
+     return Done();
+   }, .min = 1, .max = 20},
+  {.help = ""},
+  {.help = "Settings:"},
+  {.name = "--config-dir", .value = "DIR",
+   .help = "read the settings files of this folder (the window's);\n"
+           "the run uses them, options override single values;\n"
+           "nothing in the folder is created, converted, renamed\n"
+           "or written; a file that cannot be used is named on\n"
+           "standard error and defaults are used for this run",
+   .set = [](CliOptions& o, const OptionValue& v) { o.configDir = v.text; return Done(); }},
+  {.name = "--set", .value = "N",
+   .help = "terminal settings set 1..100 instead of the stored one\n"
+           "(without --config-dir: the settings folder of the window)",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.set = static_cast<int>(v.number);
+     return Done();
+   }, .min = 1, .max = 100},
+  {.help = ""},
+  {.help = "Run:"},
+  {.name = "--duration", .value = "MS", .help = "end after MS milliseconds",
+   .set = [](CliOptions& o, const OptionValue& v) { o.durationMs = v.number; return Done(); },
+   .min = 0, .max = INT32_MAX},
+  {.name = "--idle-exit", .value = "MS",
+   .help = "end once nothing was read for MS milliseconds and\n"
+           "everything received is written out",
+   .set = [](CliOptions& o, const OptionValue& v) { o.idleExitMs = v.number; return Done(); },
+   .min = 0, .max = INT32_MAX},
+  {.name = "--help", .help = "this text",
+   .set = [](CliOptions& o, const OptionValue&) { o.help = true; return Done(); },
+   .alias = "-h"},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const app::OptionRow<CliOptions>> CliOptionTable() { return kCliOptionTable; }
+
+Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    const Row* row = app::FindOption(CliOptionTable(), option);
+    if (row == nullptr) return Usage("unknown option '" + std::string(option) + "' (see --help)");
+    std::string text;
+    if (row->TakesValue()) {
+      if (i + 1 >= argc) return Usage(std::string(option) + " needs a value");
+      text = argv[++i];
+    }
+    int64_t number = 0;
+    if (Error e = app::CheckOptionValue(*row, option, text, number); e.failed()) return e;
+    if (Error e = row->set(out, OptionValue{option, text, number}); e.failed()) return e;
+  }
+  if (!out.help && !out.port && !out.configDir) return Usage("--port is required (see --help)");
+  if (out.logDelay && !out.logTextPath) return Usage("--log-delay goes with --log-text");
+  if (out.emulateList && !out.emulateFile) return Usage("--emulate-list goes with --emulate");
+  return {};
+}
+
+std::string CliUsage() {
+  return kUsageHead + app::OptionUsageLines(CliOptionTable()) + kUsageTail;
 }
 
 }  // namespace lorvex::cli

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "app/option_table.h"
 #include "core/error.h"
 #include "platform/line_settings.h"
 #include "receive/display_settings.h"
@@ -79,11 +81,16 @@ struct CliOptions {
   std::optional<int64_t> idleExitMs;
 };
 
-// Parses argv[1..]; an Error with ErrorCode::kUsage and a one-line message on
+// Every option with its value, range, setter and --help text, and the
+// headings and notes of --help, in the order --help shows them.
+std::span<const app::OptionRow<CliOptions>> CliOptionTable();
+
+// Parses argv[1..] by CliOptionTable(); an Error with ErrorCode::kUsage and a one-line message on
 // any unknown option, missing or malformed value.
 Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out);
 
-// The text of --help.
+// The text of --help: CliOptionTable() between an introduction and the exit
+// statuses.
 std::string CliUsage();
 
 }  // namespace lorvex::cli

@@ -135,7 +135,7 @@ void ApplySeparation(const CliOptions& o, SeparationSettings& s) {
 // file cannot be created.
 bool StartFiles(const CliOptions& o, MainTerminal& terminal) {
   if (o.eventsPath) {
-    if (const Error e = terminal.eventsFile().OpenPath(*o.eventsPath)) {
+    if (const Error e = terminal.eventsFile().OpenPath(*o.eventsPath); e.failed()) {
       std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
       return false;
     }
@@ -145,7 +145,7 @@ bool StartFiles(const CliOptions& o, MainTerminal& terminal) {
   if (o.logTextPath) request.textPath = *o.logTextPath;
   if (o.logBinaryPath) request.binaryPath = *o.logBinaryPath;
   request.text.saveDelay = o.logDelay;
-  if (const Error e = terminal.recording().StartRecording(request)) {
+  if (const Error e = terminal.recording().StartRecording(request); e.failed()) {
     std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
     return false;
   }
@@ -166,7 +166,7 @@ void ApplyFilter(const CliOptions& o, LogRules& rules) {
 // false (with a message) when the file cannot be read.
 bool StartEmulator(const CliOptions& o, MainTerminal& terminal) {
   if (!o.emulateFile) return true;
-  if (const Error e = terminal.emulatorEditor().LoadConfigFile(*o.emulateFile)) {
+  if (const Error e = terminal.emulatorEditor().LoadConfigFile(*o.emulateFile); e.failed()) {
     std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
     return false;
   }
@@ -210,22 +210,33 @@ void PrintStatus(MainTerminal& terminal) {
   std::fprintf(stderr, "%s\n", status.c_str());
 }
 
-}  // namespace
+using Steady = std::chrono::steady_clock;
 
-int RunCli(const CliOptions& options) {
-  using Steady = std::chrono::steady_clock;
-  // --duration counts from here: reading a large command file is part of it.
-  const auto start = Steady::now();
-  InstallSignalHandlers();
-  const auto durationOver = [&](Steady::time_point now) {
+// What one run of the program holds, from the set-up to the exit.
+struct CliRun {
+  explicit CliRun(const CliOptions& o) : options(o), terminal(clock, prompt) {}
+
+  bool DurationOver(Steady::time_point now) const {
     return options.durationMs && now - start >= std::chrono::milliseconds(*options.durationMs);
-  };
-  const auto stopAsked = [&] { return gStopSignal != 0 || durationOver(Steady::now()); };
+  }
+  bool StopAsked() const { return gStopSignal != 0 || DurationOver(Steady::now()); }
 
+  const CliOptions& options;
+  // --duration counts from here: reading a large command file is part of it.
+  const Steady::time_point start = Steady::now();
   SystemClock clock;
   StderrPrompt prompt;
   ConsoleOutput console;
-  MainTerminal terminal(clock, prompt);
+  MainTerminal terminal;
+  std::optional<CommandSender> sender;
+};
+
+// Applies the settings and options, starts the files and opens the port. An
+// exit status when the run ends here, before its loop.
+std::optional<int> SetUp(CliRun& run) {
+  const CliOptions& options = run.options;
+  MainTerminal& terminal = run.terminal;
+  ConsoleOutput& console = run.console;
   terminal.events().SetListener(&console);
   terminal.SetLogLineListener(&console);
   terminal.log().SetKeepLines(false);  // the lines go to standard output
@@ -245,7 +256,7 @@ int RunCli(const CliOptions& options) {
     sendMode = SendModeFromIndex(session->Current().sendMode);
   }
   if (options.emulateFile) {
-    if (const Error e = CheckEmulatorListsFile(*options.emulateFile)) {
+    if (const Error e = CheckEmulatorListsFile(*options.emulateFile); e.failed()) {
       std::fprintf(stderr, "lorvex-cli: %s\n", e.message.c_str());
       console.Flush();
       return kExitUsage;
@@ -269,6 +280,7 @@ int RunCli(const CliOptions& options) {
   }
   if (options.suffix) suffix = Utf8ToCp1251(*options.suffix);
   if (options.sendMode) sendMode = *options.sendMode;
+  const auto stopAsked = [&run] { return run.StopAsked(); };
   if (!ApplySendingModes(options, suffix, sendMode, terminal.sendingModes(), stopAsked)) {
     if (stopAsked()) {  // the user (or --duration) ended the run while the file was read
       std::fprintf(stderr, "lorvex-cli: stopped while reading the command file\n");
@@ -279,8 +291,8 @@ int RunCli(const CliOptions& options) {
     console.Flush();
     return kExitUsage;
   }
-  CommandSender sender(terminal, suffix, sendMode);
-  for (const std::string& command : options.sends) sender.Queue(command);
+  run.sender.emplace(terminal, suffix, sendMode);
+  for (const std::string& command : options.sends) run.sender->Queue(command);
 
   terminal.BTConnectClick();
   if (!terminal.connection().IsPortOpen()) {
@@ -297,13 +309,20 @@ int RunCli(const CliOptions& options) {
       !terminal.connection().Settings().sendOnConnect) {
     terminal.sendingModes().StartSendCommands();
   }
+  return std::nullopt;
+}
 
+// Runs the ticks until a signal, an end the options ask for or a failure;
+// the exit status so far.
+int Loop(CliRun& run) {
+  const CliOptions& options = run.options;
+  MainTerminal& terminal = run.terminal;
+  CommandSender& sender = *run.sender;
   const auto connected = Steady::now();
   auto nextHousekeeping = connected;
   auto nextPresenceCheck = connected + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
   auto lastActivity = connected;
   uint32_t lastReceived = terminal.counters().ReceivedTotal;
-  int status = kExitNormal;
 
   while (gStopSignal == 0) {
     sender.PollStandardInput();
@@ -322,18 +341,15 @@ int RunCli(const CliOptions& options) {
       terminal.CheckConnectTimer();
       nextPresenceCheck = now + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
     }
-    if (!console.Flush()) break;
-    if (LogWriteFailed(terminal)) {  // what the log holds is no longer the whole run
-      status = kExitLogFailed;
-      break;
-    }
+    if (!run.console.Flush()) break;
+    if (LogWriteFailed(terminal)) return kExitLogFailed;  // the log no longer holds the whole run
 
     const bool drained = terminal.fifo().Count() == 0;
     if (options.exitOnEof && sender.InputEnded() && sender.AllSent()) {
       terminal.connection().WaitOutputDrained();
       break;
     }
-    if (durationOver(now)) break;
+    if (run.DurationOver(now)) break;
     if (options.idleExitMs && drained &&
         now - lastActivity >= std::chrono::milliseconds(*options.idleExitMs)) {
       // No rule may ever cut what is left: write it out as a last line.
@@ -343,8 +359,7 @@ int RunCli(const CliOptions& options) {
     if (!options.autoConnect && drained && terminal.pump().PacketLength() == 0 &&
         terminal.connection().DeviceGone()) {
       std::fprintf(stderr, "lorvex-cli: the port was lost\n");
-      status = kExitPortFailed;
-      break;
+      return kExitPortFailed;
     }
     // As the window's timer does: a tick every millisecond, back to back only
     // while a backlog waits. Spinning on a trickle would take the processor
@@ -353,11 +368,17 @@ int RunCli(const CliOptions& options) {
       std::this_thread::sleep_for(std::chrono::milliseconds(MainTerminal::kRxTimerMs));
     }
   }
+  return kExitNormal;
+}
 
+// Closes the port and the files and gives the exit status: the loop's, or
+// what the close found (lost bytes, commands not sent, a log not written).
+int Exit(CliRun& run, int status) {
+  MainTerminal& terminal = run.terminal;
   terminal.Shutdown();  // shows a pending "Logging stopped"
   terminal.eventsFile().Tick();
   terminal.eventsFile().CloseAtExit();
-  console.Flush();
+  run.console.Flush();
   PrintStatus(terminal);
   if (status == kExitNormal && LogWriteFailed(terminal)) status = kExitLogFailed;  // at the close
   // After the reader has stopped: its last look at the driver's loss counts
@@ -367,14 +388,23 @@ int RunCli(const CliOptions& options) {
     std::fprintf(stderr, "lorvex-cli: lost %llu bytes\n", static_cast<unsigned long long>(lost));
     if (status == kExitNormal) status = kExitDataLost;
   }
-  if (status == kExitNormal && sender.NotSent() > 0) {
-    std::fprintf(stderr, "lorvex-cli: %d command(s) not sent\n", sender.NotSent());
+  if (status == kExitNormal && run.sender->NotSent() > 0) {
+    std::fprintf(stderr, "lorvex-cli: %d command(s) not sent\n", run.sender->NotSent());
     status = kExitNotSent;
   }
   if (status == kExitLogFailed) {
     std::fprintf(stderr, "lorvex-cli: a log file could not be written completely\n");
   }
   return status;
+}
+
+}  // namespace
+
+int RunCli(const CliOptions& options) {
+  InstallSignalHandlers();
+  CliRun run(options);
+  if (const std::optional<int> early = SetUp(run)) return *early;
+  return Exit(run, Loop(run));
 }
 
 }  // namespace lorvex::cli

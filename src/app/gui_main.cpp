@@ -14,9 +14,11 @@
 #include <QTimer>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "app/option_table.h"
 #include "config/settings_folder.h"
 #include "core/clock.h"
 #include "terminal/main_terminal.h"
@@ -31,51 +33,82 @@ namespace {
 constexpr int kUsageExitCode = 2;
 
 struct GuiOptions {
+  bool help = false;
   std::optional<std::string> configDir;
   std::optional<std::string> screenshotFile;
 };
 
+using GuiOptionRow = lorvex::app::OptionRow<GuiOptions>;
+using lorvex::app::OptionValue;
+
+// clang-format off
+const GuiOptionRow kGuiOptionTable[] = {
+  {.name = "--config-dir", .value = "DIR", .help = "the settings folder",
+   .set = [](GuiOptions& o, const OptionValue& v) {
+     o.configDir = v.text;
+     return lorvex::Error{};
+   }},
+  {.name = "--screenshot", .value = "FILE",
+   .help = "save a picture of the window once shown, then close it",
+   .set = [](GuiOptions& o, const OptionValue& v) {
+     o.screenshotFile = v.text;
+     return lorvex::Error{};
+   }},
+  {.name = "--help", .help = "this text",
+   .set = [](GuiOptions& o, const OptionValue&) { o.help = true; return lorvex::Error{}; },
+   .alias = "-h"},
+};
+// clang-format on
+
+// One line: every option but --help, in brackets.
 void PrintUsage(std::FILE* out) {
-  std::fprintf(out, "usage: lorvex [--config-dir DIR] [--screenshot FILE]\n");
+  std::string line = "usage: lorvex";
+  for (const GuiOptionRow& row : kGuiOptionTable) {
+    if (row.name == "--help") continue;
+    line += " [" + std::string(row.name);
+    if (row.TakesValue()) line += " " + std::string(row.value);
+    line += "]";
+  }
+  std::fprintf(out, "%s\n", line.c_str());
 }
 
 // Returns false (with a message on stderr) on an unknown option or a missing
-// value. Qt's own options have been taken out of argv by QApplication.
-bool ParseOptions(int argc, char** argv, GuiOptions& options, bool& helpOnly) {
+// value; --help ends the parsing. Values come as "--name value" or
+// "--name=value". Qt's own options have been taken out of argv by QApplication.
+bool ParseOptions(int argc, char** argv, GuiOptions& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      helpOnly = true;
-      return true;
-    }
-    std::optional<std::string>* target = nullptr;
     std::string_view name = arg;
     std::optional<std::string> inlineValue;
     if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
       name = arg.substr(0, eq);
       inlineValue = std::string(arg.substr(eq + 1));
     }
-    if (name == "--config-dir") {
-      target = &options.configDir;
-    } else if (name == "--screenshot") {
-      target = &options.screenshotFile;
-    } else {
+    const GuiOptionRow* row =
+        lorvex::app::FindOption(std::span<const GuiOptionRow>(kGuiOptionTable), name);
+    if (row == nullptr || (!row->TakesValue() && inlineValue)) {
       std::fprintf(stderr, "lorvex: unknown option '%s'\n", argv[i]);
       return false;
     }
-    if (inlineValue) {
-      *target = *inlineValue;
-    } else if (i + 1 < argc) {
-      *target = argv[++i];
-    } else {
-      std::fprintf(stderr, "lorvex: option '%s' needs a value\n", argv[i]);
-      return false;
+    std::string value;
+    if (row->TakesValue()) {
+      if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      } else {
+        std::fprintf(stderr, "lorvex: option '%s' needs a value\n", argv[i]);
+        return false;
+      }
+      if (value.empty()) {
+        std::fprintf(stderr, "lorvex: option '%.*s' needs a non-empty value\n",
+                     static_cast<int>(name.size()), name.data());
+        return false;
+      }
     }
-    if (target->value().empty()) {
-      std::fprintf(stderr, "lorvex: option '%.*s' needs a non-empty value\n",
-                   static_cast<int>(name.size()), name.data());
-      return false;
-    }
+    // The rows take every value they are given.
+    (void)row->set(options, OptionValue{name, value, 0});
+    if (options.help) return true;
   }
   return true;
 }
@@ -97,12 +130,11 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Lorvex");
 
   GuiOptions options;
-  bool helpOnly = false;
-  if (!ParseOptions(argc, argv, options, helpOnly)) {
+  if (!ParseOptions(argc, argv, options)) {
     PrintUsage(stderr);
     return kUsageExitCode;
   }
-  if (helpOnly) {
+  if (options.help) {
     PrintUsage(stdout);
     return 0;
   }

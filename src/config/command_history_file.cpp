@@ -19,11 +19,11 @@ constexpr record::Text kEntryField{kHistoryEntryCapacity};
 Error ReadCommandHistoryFile(const std::string& path, std::vector<std::string>& entries) {
   entries.assign(kHistoryEntries, std::string());
   RecordFileReader reader;
-  if (Error e = reader.Open(path)) return e;
+  if (Error e = reader.Open(path); e.failed()) return e;
   std::array<uint8_t, kHistoryRecordSize> rec{};
   for (std::string& entry : entries) {
     bool complete = false;
-    if (Error e = reader.ReadRecord(rec, complete)) return e;
+    if (Error e = reader.ReadRecord(rec, complete); e.failed()) return e;
     if (!complete) break;
     kEntryField.Get(rec, 0, entry);
   }

@@ -82,7 +82,7 @@ void Configuration::LoadOldMacroFile(LoadReport& report) {
   const std::string path = PathOf(kOldMacroFileName);
   if (!FileExistsForLoading(path)) return;
   OldMacroFile old;
-  if (Error e = ReadOldMacroFile(path, old)) report.errors.push_back(std::move(e));
+  if (Error e = ReadOldMacroFile(path, old); e.failed()) report.errors.push_back(std::move(e));
   if (old.updated) setsChanged_ = true;
   if (old.complete) {
     sets_.CreateDefaultSets();
@@ -103,7 +103,7 @@ void Configuration::LoadOldMacroFile(LoadReport& report) {
   // Renamed whether converted or not, so that it is read only once; an older
   // renamed copy is never replaced.
   std::string renamedTo;
-  if (Error e = RenameToFreeName(path, PathOf(kConvertedOldMacroFileName), renamedTo))
+  if (Error e = RenameToFreeName(path, PathOf(kConvertedOldMacroFileName), renamedTo); e.failed())
     report.errors.push_back(std::move(e));
 }
 
@@ -120,18 +120,18 @@ bool Configuration::LoadSets(LoadReport& report) {
   ListConfigReadResult result;
   Error e = ReadListConfigFile(path, sets_, result);
   if (result.valid) {
-    if (e) report.errors.push_back(std::move(e));
+    if (e.failed()) report.errors.push_back(std::move(e));
     return true;
   }
   if (ReadOnly()) {
     const bool cut = static_cast<int64_t>(result.setsRead + 1) *
                          static_cast<int64_t>(TerminalSet::kRecordSize) > size;
     const std::string badRecord = "record " + std::to_string(result.setsRead + 1) + " not valid";
-    const std::string problem = e ? e.message : cut ? WrongSize(size) : badRecord;
+    const std::string problem = e.failed() ? e.message : cut ? WrongSize(size) : badRecord;
     Note(report, kListConfigFileName, problem, consequence);
     return false;
   }
-  if (e) report.errors.push_back(std::move(e));
+  if (e.failed()) report.errors.push_back(std::move(e));
   // Until it has been kept aside the file must not be overwritten.
   listConfigToKeep_ = !KeepAside(kListConfigFileName, report);
   return false;
@@ -148,10 +148,11 @@ void Configuration::LoadHistory(LoadReport& report) {
       Note(report, kHistoryFileName, size == 0 ? "empty" : "missing", kEmptyHistory);
       return;
     }
-    if (Error e = WriteCommandHistoryFile(path, history_)) report.errors.push_back(std::move(e));
+    if (Error e = WriteCommandHistoryFile(path, history_); e.failed())
+      report.errors.push_back(std::move(e));
     return;
   }
-  if (Error e = ReadCommandHistoryFile(path, history_)) {
+  if (Error e = ReadCommandHistoryFile(path, history_); e.failed()) {
     if (ReadOnly()) {
       history_.assign(kHistoryEntries, std::string());
       Note(report, kHistoryFileName, e.message, kEmptyHistory);
@@ -174,7 +175,7 @@ void Configuration::LoadGlobalSettings(LoadReport& report) {
     if (ReadOnly()) {
       Note(report, kGlobalSettingsFileName, size == 0 ? "empty" : "missing", kDefaultsUsed);
     } else if (!PathExists(path)) {
-      if (Error e = WriteFileWhole(path, {})) report.errors.push_back(std::move(e));
+      if (Error e = WriteFileWhole(path, {}); e.failed()) report.errors.push_back(std::move(e));
     }
     return;
   }
@@ -182,12 +183,12 @@ void Configuration::LoadGlobalSettings(LoadReport& report) {
   std::array<uint8_t, GlobalSettings::kRecordSize> rec{};
   bool complete = false;
   Error e = reader.Open(path);
-  if (!e) e = reader.ReadRecord(rec, complete);
+  if (!e.failed()) e = reader.ReadRecord(rec, complete);
   if (ReadOnly() && !complete) {
-    Note(report, kGlobalSettingsFileName, e ? e.message : WrongSize(size), kDefaultsUsed);
+    Note(report, kGlobalSettingsFileName, e.failed() ? e.message : WrongSize(size), kDefaultsUsed);
     return;
   }
-  if (e) report.errors.push_back(std::move(e));
+  if (e.failed()) report.errors.push_back(std::move(e));
   if (!complete) {
     KeepAside(kGlobalSettingsFileName, report);
     return;
@@ -221,7 +222,8 @@ Error Configuration::RefuseWhenReadOnly() const {
 bool Configuration::KeepAside(std::string_view fileName, LoadReport& report) {
   std::string line;
   if (Error e = KeepSettingsFileAside(PathOf(fileName), fileName,
-                                      "could not be read, defaults are used", line)) {
+                                      "could not be read, defaults are used", line);
+      e.failed()) {
     report.errors.push_back(std::move(e));
     return false;
   }
@@ -234,32 +236,32 @@ Error Configuration::KeepListConfigAsideIfPending() {
   const std::string path = PathOf(kListConfigFileName);
   std::string keptAs;
   if (PathExists(path)) {
-    if (Error e = KeepUnreadableFile(path, keptAs)) return e;
+    if (Error e = KeepUnreadableFile(path, keptAs); e.failed()) return e;
   }
   listConfigToKeep_ = false;
   return Error::None();
 }
 
 Error Configuration::SaveSets() {
-  if (Error e = RefuseWhenReadOnly()) return e;
+  if (Error e = RefuseWhenReadOnly(); e.failed()) return e;
   if (!setsChanged_) return Error::None();
   if (storeWindowFields_) storeWindowFields_();
   if (LeftAlone(kListConfigFileName)) {  // told once at start-up
     setsChanged_ = false;
     return Error::None();
   }
-  if (Error e = KeepListConfigAsideIfPending()) return e;
-  if (Error e = WriteListConfigFile(PathOf(kListConfigFileName), sets_)) return e;
+  if (Error e = KeepListConfigAsideIfPending(); e.failed()) return e;
+  if (Error e = WriteListConfigFile(PathOf(kListConfigFileName), sets_); e.failed()) return e;
   setsChanged_ = false;
   return Error::None();
 }
 
 Error Configuration::WriteGlobalSettingsFile() {
-  if (Error e = RefuseWhenReadOnly()) return e;
+  if (Error e = RefuseWhenReadOnly(); e.failed()) return e;
   if (LeftAlone(kGlobalSettingsFileName)) return Error::None();
   std::array<uint8_t, GlobalSettings::kRecordSize> rec{};
   const std::vector<std::string> notStored = WriteGlobalSettingsRecord(global_, rec);
-  if (Error e = WriteFileWhole(PathOf(kGlobalSettingsFileName), rec)) return e;
+  if (Error e = WriteFileWhole(PathOf(kGlobalSettingsFileName), rec); e.failed()) return e;
   if (notStored.empty()) return Error::None();
   // Stored empty rather than cut: a cut path or port name names another one.
   std::string message = "Settings file " + std::string(kGlobalSettingsFileName) +
@@ -272,22 +274,22 @@ Error Configuration::WriteGlobalSettingsFile() {
 }
 
 Error Configuration::SaveGlobalSettings() {
-  if (Error e = RefuseWhenReadOnly()) return e;
+  if (Error e = RefuseWhenReadOnly(); e.failed()) return e;
   Error historyError = LeftAlone(kHistoryFileName)
                            ? Error::None()
                            : WriteCommandHistoryFile(PathOf(kHistoryFileName), history_);
   Error globalError = WriteGlobalSettingsFile();
-  return historyError ? historyError : globalError;
+  return historyError.failed() ? historyError : globalError;
 }
 
 Error Configuration::SaveAtExit() {
-  if (Error e = RefuseWhenReadOnly()) return e;
+  if (Error e = RefuseWhenReadOnly(); e.failed()) return e;
   MarkSetsChanged();
   Error first = SaveSets();
   Error global = SaveGlobalSettings();
-  if (!first) first = std::move(global);
+  if (!first.failed()) first = std::move(global);
   Error again = SaveSets();
-  if (!first) first = std::move(again);
+  if (!first.failed()) first = std::move(again);
   return first;
 }
 

@@ -26,12 +26,12 @@ void TerminalSets::CreateDefaultSets() {
 Error ReadListConfigFile(const std::string& path, TerminalSets& sets, ListConfigReadResult& result) {
   result = ListConfigReadResult{};
   RecordFileReader reader;
-  if (Error e = reader.Open(path)) return e;
+  if (Error e = reader.Open(path); e.failed()) return e;
   std::vector<uint8_t> buffer(TerminalSet::kRecordSize);
   const std::span<const uint8_t, TerminalSet::kRecordSize> rec(buffer.data(), buffer.size());
   for (int n = 1; n <= TerminalSets::kCount; ++n) {
     bool complete = false;
-    if (Error e = reader.ReadRecord(buffer, complete)) return e;
+    if (Error e = reader.ReadRecord(buffer, complete); e.failed()) return e;
     if (!complete || TerminalSetRecordMarker(rec) != TerminalSet::kValidMarker) return Error::None();
     sets.At(n) = ReadTerminalSetRecord(rec);
     result.setsRead = n;
@@ -42,12 +42,12 @@ Error ReadListConfigFile(const std::string& path, TerminalSets& sets, ListConfig
 
 Error WriteListConfigFile(const std::string& path, const TerminalSets& sets) {
   SafeFileWriter writer(path);
-  if (Error e = writer.Open()) return e;
+  if (Error e = writer.Open(); e.failed()) return e;
   std::vector<uint8_t> buffer(TerminalSet::kRecordSize);
   const std::span<uint8_t, TerminalSet::kRecordSize> rec(buffer.data(), buffer.size());
   for (int n = 1; n <= TerminalSets::kCount; ++n) {
     WriteTerminalSetRecord(sets.At(n), rec);
-    if (Error e = writer.Write(buffer)) return e;
+    if (Error e = writer.Write(buffer); e.failed()) return e;
   }
   return writer.Commit();
 }

@@ -42,11 +42,11 @@ bool BringUpToDate(OldMacroRecord& old) {
 Error ReadOldMacroFile(const std::string& path, OldMacroFile& file) {
   file = OldMacroFile{};
   RecordFileReader reader;
-  if (Error e = reader.Open(path)) return e;
+  if (Error e = reader.Open(path); e.failed()) return e;
   std::vector<uint8_t> rec(OldMacroRecord::kRecordSize);
   while (file.records.size() < OldMacroFile::kMaxRecords) {
     bool complete = false;
-    if (Error e = reader.ReadRecord(rec, complete)) return e;
+    if (Error e = reader.ReadRecord(rec, complete); e.failed()) return e;
     if (!complete) return Error::None();
     OldMacroRecord old = ParseRecord(rec);
     if (old.marker != TerminalSet::kValidMarker) return Error::None();

@@ -1,8 +1,15 @@
 #include "core/clock.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace lorvex {
+
+int64_t Clock::SteadyMillis() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 TimeStamp SystemClock::Now() const {
   timespec ts{};

@@ -1,5 +1,10 @@
 #pragma once
 // Errors are values: a code tests can assert and a message users can read.
+// A function that can fail returns one, and the caller must look at it: the
+// type is [[nodiscard]], so a dropped result is a compiler warning. A result
+// that is deliberately of no use says so with `(void)` and a comment why.
+//
+//   if (Error e = file.Open(path); e.failed()) return e;
 
 #include <string>
 #include <utility>
@@ -17,11 +22,11 @@ enum class ErrorCode {
   kBadInput,
 };
 
-struct Error {
+struct [[nodiscard]] Error {
   ErrorCode code = ErrorCode::kNone;
   std::string message;
 
-  explicit operator bool() const { return code != ErrorCode::kNone; }
+  bool failed() const { return code != ErrorCode::kNone; }
   static Error None() { return {}; }
   static Error Make(ErrorCode c, std::string m) { return {c, std::move(m)}; }
 };

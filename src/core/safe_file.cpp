@@ -87,7 +87,7 @@ void SafeFileWriter::Abandon() {
 
 Error SafeFileWriter::Open() {
   Abandon();
-  if (Error e = SaveTargetOf(path_, target_)) return e;
+  if (Error e = SaveTargetOf(path_, target_); e.failed()) return e;
   tempPath_ = target_ + ".tmp";
   struct stat targetStat {};
   const bool targetExists = ::stat(target_.c_str(), &targetStat) == 0;
@@ -164,7 +164,7 @@ Error SafeFileWriter::Commit() {
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& path) {
   std::vector<std::string> candidates{path + ".tmp"};
   std::string target;
-  if (!SaveTargetOf(path, target) && target != path) candidates.push_back(target + ".tmp");
+  if (!SaveTargetOf(path, target).failed() && target != path) candidates.push_back(target + ".tmp");
   std::vector<std::string> removed;
   for (const std::string& temp : candidates) {
     const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -182,13 +182,13 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& path) {
 
 Error WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
   SafeFileWriter writer(path);
-  if (Error e = writer.Open()) return e;
-  if (Error e = writer.Write(bytes)) return e;
+  if (Error e = writer.Open(); e.failed()) return e;
+  if (Error e = writer.Write(bytes); e.failed()) return e;
   return writer.Commit();
 }
 
 Error RecordFileReader::Open(const std::string& path) {
-  if (Error e = file_.Open(path)) {
+  if (Error e = file_.Open(path); e.failed()) {
     return Error::Make(ErrorCode::kIo, "Cannot open \"" + PathText(path) + "\": " +
                                  Utf8ToCp1251(e.message));
   }
@@ -232,7 +232,7 @@ namespace {
 // A copy of the regular file from under a free name beside it (to, to1, ...).
 Error CopyToFreeName(const std::string& from, const std::string& to, std::string& copiedTo) {
   RegularFileReader source;
-  if (Error e = source.Open(from)) {
+  if (Error e = source.Open(from); e.failed()) {
     return Error::Make(ErrorCode::kIo, "Cannot copy \"" + PathText(from) + "\": " + e.message);
   }
   std::string candidate = to;
@@ -271,7 +271,7 @@ Error KeepUnreadableFile(const std::string& path, std::string& keptAs) {
     // The link stays, so that the next save reaches its target: the target's
     // content is kept as a copy beside it.
     std::string target;
-    if (Error e = SaveTargetOf(path, target)) return e;
+    if (Error e = SaveTargetOf(path, target); e.failed()) return e;
     return CopyToFreeName(target, target + ".bad", keptAs);
   }
   return RenameToFreeName(path, path + ".bad", keptAs);
@@ -280,7 +280,7 @@ Error KeepUnreadableFile(const std::string& path, std::string& keptAs) {
 Error KeepSettingsFileAside(const std::string& path, std::string_view fileName,
                             std::string_view consequence, std::string& eventLine) {
   std::string keptAs;
-  if (Error e = KeepUnreadableFile(path, keptAs)) return e;
+  if (Error e = KeepUnreadableFile(path, keptAs); e.failed()) return e;
   // Beside the file its name alone; beside a link's target in another folder
   // the whole path.
   const auto slash = keptAs.find_last_of('/');

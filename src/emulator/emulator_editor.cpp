@@ -192,7 +192,7 @@ void EmulatorEditor::PasteTemplatesClick() {
 
 Error EmulatorEditor::LoadConfigFile(const std::string& path) {
   std::size_t read = 0;
-  if (Error e = LoadEmulatorListFile(path, emulator_.Lists(), read)) return e;
+  if (Error e = LoadEmulatorListFile(path, emulator_.Lists(), read); e.failed()) return e;
   emulator_.ShowList(1);
   return Error::None();
 }

@@ -23,11 +23,11 @@ Error ReadEmulatorListsFile(const std::string& path, std::span<EmulatorList> lis
                             std::size_t& recordsRead) {
   recordsRead = 0;
   RecordFileReader reader;
-  if (Error e = reader.Open(path)) return e;
+  if (Error e = reader.Open(path); e.failed()) return e;
   auto rec = RecordBuffer<EmulatorList::kRecordSize>();
   for (EmulatorList& list : lists) {
     bool complete = false;
-    if (Error e = reader.ReadRecord(*rec, complete)) return e;
+    if (Error e = reader.ReadRecord(*rec, complete); e.failed()) return e;
     if (!complete) break;
     DecodeEmulatorList(*rec, list);
     ++recordsRead;
@@ -57,7 +57,7 @@ Error LoadEmulatorListFile(const std::string& path, std::span<EmulatorList> list
   // Read aside first: a read that fails half-way changes nothing either.
   std::vector<EmulatorList> loaded(static_cast<std::size_t>(std::max<int64_t>(size / kRecord, 1)));
   std::size_t read = 0;
-  if (Error e = ReadEmulatorListsFile(path, loaded, read)) return e;
+  if (Error e = ReadEmulatorListsFile(path, loaded, read); e.failed()) return e;
   if (read != loaded.size()) return refuse("changed while it was read");
   std::move(loaded.begin(), loaded.end(), lists.begin());
   recordsRead = read;
@@ -66,11 +66,11 @@ Error LoadEmulatorListFile(const std::string& path, std::span<EmulatorList> list
 
 Error WriteEmulatorListsFile(const std::string& path, std::span<const EmulatorList> lists) {
   SafeFileWriter writer(path);
-  if (Error e = writer.Open()) return e;
+  if (Error e = writer.Open(); e.failed()) return e;
   auto rec = RecordBuffer<EmulatorList::kRecordSize>();
   for (const EmulatorList& list : lists) {
     EncodeEmulatorList(list, *rec);
-    if (Error e = writer.Write(*rec)) return e;
+    if (Error e = writer.Write(*rec); e.failed()) return e;
   }
   return writer.Commit();
 }
@@ -78,9 +78,9 @@ Error WriteEmulatorListsFile(const std::string& path, std::span<const EmulatorLi
 Error ReadTemplatesFile(const std::string& path, TemplateStore& store, bool& complete) {
   complete = false;
   RecordFileReader reader;
-  if (Error e = reader.Open(path)) return e;
+  if (Error e = reader.Open(path); e.failed()) return e;
   auto rec = RecordBuffer<TemplateStore::kRecordSize>();
-  if (Error e = reader.ReadRecord(*rec, complete)) return e;
+  if (Error e = reader.ReadRecord(*rec, complete); e.failed()) return e;
   if (complete) DecodeTemplateStore(*rec, store);
   return Error::None();
 }
@@ -127,14 +127,16 @@ void EmulatorFiles::LoadLists(std::span<EmulatorList> lists, EmulatorFilesReport
   bool keptAside = true;
   if (FileExistsForLoading(path)) {
     std::size_t read = 0;
-    if (Error e = ReadEmulatorListsFile(path, lists, read)) report.errors.push_back(std::move(e));
+    if (Error e = ReadEmulatorListsFile(path, lists, read); e.failed())
+      report.errors.push_back(std::move(e));
     if (read == lists.size()) return;
     keptAside = KeepAside(kEmulatorListsFileName, report);
   }
   report.listsCreated = true;
   for (std::size_t n = 0; n < lists.size(); ++n) SetDefaultList(lists[n], static_cast<int>(n) + 1);
   if (!keptAside) return;  // never written over a file that could not be kept
-  if (Error e = WriteEmulatorListsFile(path, lists)) report.errors.push_back(std::move(e));
+  if (Error e = WriteEmulatorListsFile(path, lists); e.failed())
+    report.errors.push_back(std::move(e));
 }
 
 void EmulatorFiles::LoadTemplates(TemplateStore& store, EmulatorFilesReport& report) const {
@@ -142,20 +144,22 @@ void EmulatorFiles::LoadTemplates(TemplateStore& store, EmulatorFilesReport& rep
   bool keptAside = true;
   if (FileExistsForLoading(path)) {
     bool complete = false;
-    if (Error e = ReadTemplatesFile(path, store, complete)) report.errors.push_back(std::move(e));
+    if (Error e = ReadTemplatesFile(path, store, complete); e.failed())
+      report.errors.push_back(std::move(e));
     if (complete) return;
     keptAside = KeepAside(kEmulatorTemplatesFileName, report);
   }
   report.templatesCreated = true;
   store = TemplateStore{};
   if (!keptAside) return;
-  if (Error e = WriteTemplatesFile(path, store)) report.errors.push_back(std::move(e));
+  if (Error e = WriteTemplatesFile(path, store); e.failed()) report.errors.push_back(std::move(e));
 }
 
 bool EmulatorFiles::KeepAside(std::string_view name, EmulatorFilesReport& report) const {
   std::string line;
-  if (Error e = KeepSettingsFileAside(PathOf(name), name, "could not be read, defaults are used",
-                                      line)) {
+  if (Error e =
+          KeepSettingsFileAside(PathOf(name), name, "could not be read, defaults are used", line);
+      e.failed()) {
     report.errors.push_back(std::move(e));
     return false;
   }
@@ -167,7 +171,7 @@ Error EmulatorFiles::Save(std::span<const EmulatorList> lists, const TemplateSto
   if (!loaded_) return Error::None();
   Error first = WriteEmulatorListsFile(PathOf(kEmulatorListsFileName), lists);
   Error templates = WriteTemplatesFile(PathOf(kEmulatorTemplatesFileName), store);
-  if (!first) first = std::move(templates);
+  if (!first.failed()) first = std::move(templates);
   return first;
 }
 

@@ -40,7 +40,7 @@ bool EventsFile::Open(EventsOpenCause cause, const std::string& logDir, std::str
     attempts_.push_back(path);
     exists = IsExistingFile(path);
     const Error e = file_.Open(path, exists ? LogFileMode::kAppend : LogFileMode::kReplace);
-    if (!e) break;
+    if (!e.failed()) break;
   }
   if (!file_.IsOpen()) {
     ShowOpenFailure(cause, file_.LastErrno());
@@ -82,16 +82,18 @@ void EventsFile::Close() {
 
 void EventsFile::CloseAtExit() {
   if (!file_.IsOpen()) return;
-  file_.Close();
+  // Each line was flushed as it was written, so only the close itself can
+  // fail; the message waits for the next tick like a failed write's.
+  if (Error e = file_.Close(); e.failed()) pendingMessage_ = e.message;
   closedSinceTick_ = true;
 }
 
 void EventsFile::WriteEventLine(std::string_view line) {
   if (!file_.IsOpen()) return;
   Error e = file_.Write(line);
-  if (!e) e = file_.Write(kLineEnd);
-  if (!e) e = file_.Flush();
-  if (e) {
+  if (!e.failed()) e = file_.Write(kLineEnd);
+  if (!e.failed()) e = file_.Flush();
+  if (e.failed()) {
     // The file is closed by now; the message waits for the next tick so that
     // no message box opens in the middle of somebody's event.
     pendingMessage_ = e.message;

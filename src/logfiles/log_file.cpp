@@ -24,10 +24,12 @@ bool IsExistingFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-LogFile::~LogFile() { Close(); }
+// An owner that must know whether the last lines reached the disk closes first.
+LogFile::~LogFile() { (void)Close(); }
 
 Error LogFile::Open(const std::string& path, LogFileMode mode) {
-  Close();
+  // An owner that cares about the last file's end closes it first.
+  (void)Close();
   path_ = path;
   lastErrno_ = 0;
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC |
@@ -46,7 +48,7 @@ Error LogFile::Write(const uint8_t* bytes, std::size_t n) {
 Error LogFile::Write(std::string_view bytes) {
   if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open: \"" + PathText(path_) + "\"");
   if (bytes.size() > kBufferSize - used_) {
-    if (Error e = Flush()) return e;
+    if (Error e = Flush(); e.failed()) return e;
     // A piece larger than the whole buffer goes straight to the disk.
     if (bytes.size() > kBufferSize) return WriteOut(bytes.data(), bytes.size());
   }
@@ -77,14 +79,16 @@ Error LogFile::WriteOut(const char* data, std::size_t n) {
 
 Error LogFile::Close() {
   if (fd_ < 0) return Error::None();
-  if (Error e = Flush()) return e;
-  if (::close(fd_) != 0) {
-    const int err = errno;
-    fd_ = -1;
-    return Fail(ErrorCode::kIo, "Cannot write file", err);
-  }
+  // The descriptor is given back whatever the flush did: a file that cannot
+  // be written must not stay open until the program ends.
+  Error flushed = Flush();
+  if (fd_ < 0) return flushed;
+  const int fd = fd_;
   fd_ = -1;
-  return Error::None();
+  used_ = 0;
+  if (::close(fd) != 0 && !flushed.failed())
+    return Fail(ErrorCode::kIo, "Cannot write file", errno);
+  return flushed;
 }
 
 void LogFile::Abandon() {

@@ -76,22 +76,22 @@ Error LogRecording::StartRecording(const RecordingRequest& request) {
   Error firstError;
   if (!request.binaryPath.empty()) {
     binaryFileName_ = request.binaryPath;
-    if (Error e = binary_.Create(binaryFileName_, request.binary)) {
+    if (Error e = binary_.Create(binaryFileName_, request.binary); e.failed()) {
       prompt_.ShowMessage(e.message);
       WriteEvent("Error create bin file ", binaryFileName_);
       binaryFileName_.clear();
-      if (!firstError) firstError = e;
+      if (!firstError.failed()) firstError = e;
     } else {
       WriteEvent("Start write bin file ", binaryFileName_);
     }
   }
   if (!request.textPath.empty()) {
     textFileName_ = request.textPath;
-    if (Error e = text_.Create(textFileName_, request.text)) {
+    if (Error e = text_.Create(textFileName_, request.text); e.failed()) {
       prompt_.ShowMessage(e.message);
       WriteEvent("Error create text file ", textFileName_);
       textFileName_.clear();
-      if (!firstError) firstError = e;
+      if (!firstError.failed()) firstError = e;
     } else {
       WriteEvent("Start write text file ", textFileName_);
     }
@@ -125,7 +125,7 @@ void LogRecording::CloseFile(Kind kind) {
   const bool text = kind == Kind::kText;
   if (!(text ? text_.IsOpen() : binary_.IsOpen())) return;
   const Error e = text ? text_.Close() : binary_.Close();
-  if (e) {
+  if (e.failed()) {
     FailWrite(kind, e);
     return;
   }
@@ -176,17 +176,17 @@ void LogRecording::ShowPendingMessages() {
 void LogRecording::WriteTextLogLine(std::string_view prefix, std::string_view text, TimeStamp t,
                                     bool received) {
   if (!recording_) return;
-  if (Error e = text_.WriteLine(prefix, text, t, received)) FailWrite(Kind::kText, e);
+  if (Error e = text_.WriteLine(prefix, text, t, received); e.failed()) FailWrite(Kind::kText, e);
 }
 
 void LogRecording::WriteReceived(const uint8_t* bytes, std::size_t n) {
   if (!recording_) return;
-  if (Error e = binary_.WriteReceived(bytes, n)) FailWrite(Kind::kBinary, e);
+  if (Error e = binary_.WriteReceived(bytes, n); e.failed()) FailWrite(Kind::kBinary, e);
 }
 
 void LogRecording::WriteSent(const uint8_t* bytes, std::size_t n) {
   if (!recording_) return;
-  if (Error e = binary_.WriteSent(bytes, n)) FailWrite(Kind::kBinary, e);
+  if (Error e = binary_.WriteSent(bytes, n); e.failed()) FailWrite(Kind::kBinary, e);
 }
 
 bool LogRecording::Tick() {
@@ -198,8 +198,8 @@ bool LogRecording::Tick() {
     // A clock set back counts as due, so the buffers are never held longer.
     if (elapsedMs < 0 || elapsedMs >= kFlushIntervalMs) {
       lastFlush_ = now;
-      if (Error e = text_.Flush()) FailWrite(Kind::kText, e);
-      if (Error e = binary_.Flush()) FailWrite(Kind::kBinary, e);
+      if (Error e = text_.Flush(); e.failed()) FailWrite(Kind::kText, e);
+      if (Error e = binary_.Flush(); e.failed()) FailWrite(Kind::kBinary, e);
     }
   }
   ShowPendingMessages();

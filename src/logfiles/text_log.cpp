@@ -31,21 +31,22 @@ Error TextLog::WriteLine(std::string_view prefix, std::string_view text, TimeSta
                          bool received) {
   if (!file_.IsOpen() || !(received ? options_.rx : options_.tx)) return Error::None();
   if (!options_.saveDelay) {
-    if (Error e = file_.Write(prefix)) return e;
+    if (Error e = file_.Write(prefix); e.failed()) return e;
   } else {
     if (const std::optional<int64_t> delay = DelayLineMillis(t, previousDelayTime_)) {
       char line[32];
       const std::size_t head = kDelayLinePrefix.size();
       kDelayLinePrefix.copy(line, head);
       char* end = std::to_chars(line + head, line + sizeof line, *delay).ptr;
-      if (Error e = file_.Write(std::string_view(line, static_cast<std::size_t>(end - line)))) {
+      if (Error e = file_.Write(std::string_view(line, static_cast<std::size_t>(end - line)));
+          e.failed()) {
         return e;
       }
-      if (Error e = file_.Write(kLineEnd)) return e;
+      if (Error e = file_.Write(kLineEnd); e.failed()) return e;
     }
     previousDelayTime_ = t;
   }
-  if (Error e = file_.Write(text)) return e;
+  if (Error e = file_.Write(text); e.failed()) return e;
   return file_.Write(kLineEnd);
 }
 

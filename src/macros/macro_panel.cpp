@@ -121,7 +121,7 @@ Error MacroPanel::TabEditCmdChange(MacroTab tab) {
   WriteListCmd(session_.CurrentSet());
   ShowSet();
   Error e = session_.config().SaveSets();
-  if (e) session_.terminal().prompt().ShowMessage(e.message);
+  if (e.failed()) session_.terminal().prompt().ShowMessage(e.message);
   return e;
 }
 

@@ -35,9 +35,9 @@ Error ReadFilePrefix(const std::string& path, std::size_t size, FilePrefix& out)
   out.longer = available > size;
   out.bytes.assign(static_cast<std::size_t>(std::min<uint64_t>(available, size)), 0);
   RecordFileReader reader;
-  if (Error e = reader.Open(path)) return e;
+  if (Error e = reader.Open(path); e.failed()) return e;
   bool complete = false;
-  if (Error e = reader.ReadRecord(out.bytes, complete)) return e;
+  if (Error e = reader.ReadRecord(out.bytes, complete); e.failed()) return e;
   if (!complete) return Error::Make(ErrorCode::kIo, "File shrank while reading \"" + path + "\"");
   return Error::None();
 }
@@ -104,11 +104,11 @@ void HexParserSettingsStore::LoadCurrentFile(HexParserLoadReport& report) {
   report.source = HexParserLoadSource::kCurrentFile;
   FilePrefix file;
   Error readError = ReadFilePrefix(PathOf(kHexParserFileName), kParserCfgHexSize, file);
-  const bool whole = !readError && DecodeParserCfgHex(file.bytes, config_);
+  const bool whole = !readError.failed() && DecodeParserCfgHex(file.bytes, config_);
   ClampCurrentList(report);
   if (file.longer) report.notes.push_back(LongerNote(kHexParserFileName, kParserCfgHexSize));
   if (whole) return;
-  if (readError) report.errors.push_back(std::move(readError));
+  if (readError.failed()) report.errors.push_back(std::move(readError));
   // A new file is written only once the damaged one is out of the way.
   if (KeepDamagedFile(kHexParserFileName, report)) WriteDuringLoad(report);
 }
@@ -120,14 +120,14 @@ void HexParserSettingsStore::ConvertOldFile(std::string_view fileName, int listC
   const std::size_t size = OldHexParserFileSize(listCount);
   FilePrefix file;
   Error readError = ReadFilePrefix(PathOf(fileName), size, file);
-  const bool whole = !readError && DecodeOldHexParserFile(file.bytes, listCount, config_);
-  if (readError) report.errors.push_back(std::move(readError));
+  const bool whole = !readError.failed() && DecodeOldHexParserFile(file.bytes, listCount, config_);
+  if (readError.failed()) report.errors.push_back(std::move(readError));
   ClampCurrentList(report);
   if (file.longer) report.notes.push_back(LongerNote(fileName, size));
   WriteDuringLoad(report);
   if (!report.fileWritten) return;  // the older file stays for the next start
   if (whole) {
-    if (Error e = RemoveFile(PathOf(fileName))) report.errors.push_back(std::move(e));
+    if (Error e = RemoveFile(PathOf(fileName)); e.failed()) report.errors.push_back(std::move(e));
   } else {
     KeepDamagedFile(fileName, report);
   }
@@ -140,7 +140,7 @@ void HexParserSettingsStore::CreateDefaults(HexParserLoadReport& report) {
 }
 
 void HexParserSettingsStore::WriteDuringLoad(HexParserLoadReport& report) {
-  if (Error e = Save()) {
+  if (Error e = Save(); e.failed()) {
     report.errors.push_back(std::move(e));
     return;
   }
@@ -150,8 +150,8 @@ void HexParserSettingsStore::WriteDuringLoad(HexParserLoadReport& report) {
 bool HexParserSettingsStore::KeepDamagedFile(std::string_view fileName, HexParserLoadReport& report) {
   std::string line;
   if (Error e = KeepSettingsFileAside(PathOf(fileName), fileName,
-                                      "could not be read whole, what it held whole is used",
-                                      line)) {
+                                      "could not be read whole, what it held whole is used", line);
+      e.failed()) {
     report.errors.push_back(std::move(e));
     return false;
   }

@@ -14,8 +14,6 @@
 namespace lorvex {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 // Decimal digits only; anything else gives 0, which the device refuses.
 uint32_t ParseBaudText(const std::string& text) {
   uint32_t value = 0;
@@ -27,7 +25,7 @@ uint32_t ParseBaudText(const std::string& text) {
 
 // Discarding what the driver holds stops after this long even if a device
 // keeps streaming.
-constexpr auto kDrainDriverLimit = std::chrono::seconds(1);
+constexpr int64_t kDrainDriverLimitMs = 1000;
 
 constexpr const char* kDialoutHint =
     "Serial ports can be opened only by members of the 'dialout' group: add the user with "
@@ -100,7 +98,7 @@ void MainPortConnection::cbbHandsHakingChange(int index) {
   settings_.handshake = HandshakeFromIndex(index);
   applied_.handshake = settings_.handshake;
   if (connectedIndication_ && portOpen_) {
-    if (Error e = device_.Apply(applied_)) Event("Port settings error: " + e.message);
+    if (Error e = device_.Apply(applied_); e.failed()) Event("Port settings error: " + e.message);
   }
 }
 
@@ -164,8 +162,8 @@ Error MainPortConnection::OpenPort(bool byUser) {
   if (device_.IsOpen()) CloseDevice();
   // A just-closed USB adapter may need a moment before it opens again.
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  if (Error e = device_.Open(devicePath_)) return e;
-  if (Error e = device_.Apply(wanted)) {
+  if (Error e = device_.Open(devicePath_); e.failed()) return e;
+  if (Error e = device_.Apply(wanted); e.failed()) {
     CloseDevice();
     return e;
   }
@@ -180,7 +178,7 @@ Error MainPortConnection::OpenPort(bool byUser) {
 void MainPortConnection::ReportTakenSettings() {
   taken_ = applied_;
   LineSettings taken;
-  if (device_.ReadBack(taken)) return;
+  if (device_.ReadBack(taken).failed()) return;  // the applied settings stand
   taken_ = taken;
   if (SameFraming(applied_, taken)) return;
   Event("Port " + PathText(devicePath_) + " took " + LineSettingsText(taken) + " instead of " +
@@ -189,8 +187,8 @@ void MainPortConnection::ReportTakenSettings() {
 
 void MainPortConnection::DrainDriver() {
   uint8_t scratch[4096];
-  const auto deadline = SteadyClock::now() + kDrainDriverLimit;
-  while (SteadyClock::now() < deadline) {
+  const int64_t deadline = clock_.SteadyMillis() + kDrainDriverLimitMs;
+  while (clock_.SteadyMillis() < deadline) {
     const SerialDevice::ReadResult r = device_.Read(scratch, sizeof scratch);
     if (r.status != SerialDevice::ReadStatus::kData) return;
   }
@@ -207,10 +205,12 @@ void MainPortConnection::ClosePort() {
     const bool drained = WaitOutputDrained();
     receiver_.StopReading();
     // Output that drained is on its way; only what never left is discarded.
+    // A purge that fails changes nothing: the device is closed next, which
+    // drops whatever the driver still holds.
     if (drained) {
-      device_.PurgeInput();
+      (void)device_.PurgeInput();
     } else {
-      device_.Purge();
+      (void)device_.Purge();
     }
     CloseDevice();
     reconnectedAt_ = 0.0;
@@ -231,12 +231,12 @@ bool MainPortConnection::WaitOutputDrained() {
   if (!portOpen_) return true;
   SerialDevice::QueueCounts counts;
   // A failing status query means the device is gone: nothing left to wait for.
-  if (device_.GetQueueCounts(counts) || counts.output == 0) return true;
-  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(DrainBoundMillis(counts.output));
+  if (device_.GetQueueCounts(counts).failed() || counts.output == 0) return true;
+  const int64_t deadline = clock_.SteadyMillis() + DrainBoundMillis(counts.output);
   for (;;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (device_.GetQueueCounts(counts) || counts.output == 0) return true;
-    if (SteadyClock::now() >= deadline) {
+    if (device_.GetQueueCounts(counts).failed() || counts.output == 0) return true;
+    if (clock_.SteadyMillis() >= deadline) {
       Event("Port output queue not sent in time, " + std::to_string(counts.output) + " bytes left");
       return false;
     }
@@ -250,21 +250,21 @@ Error MainPortConnection::Purge() {
 
 Error MainPortConnection::Write(const uint8_t* data, std::size_t n) {
   if (!portOpen_) return Error::Make(ErrorCode::kDeviceGone, "port not open");
-  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(DrainBoundMillis(n));
+  const int64_t deadline = clock_.SteadyMillis() + DrainBoundMillis(n);
   std::size_t done = 0;
   while (done < n) {
     std::size_t written = 0;
-    if (Error e = device_.Write(data + done, n - done, written)) return e;
+    if (Error e = device_.Write(data + done, n - done, written); e.failed()) return e;
     done += written;
     if (done == n) break;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-    if (left.count() <= 0) {
+    const int64_t left = deadline - clock_.SteadyMillis();
+    if (left <= 0) {
       Event("Port did not take the data in time, " + std::to_string(n - done) + " bytes not sent");
       return Error::Make(ErrorCode::kIo, "write timed out");
     }
     if (written == 0) {
       pollfd p{device_.Fd(), POLLOUT, 0};
-      poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 100)));
+      poll(&p, 1, static_cast<int>(std::min<int64_t>(left, 100)));
     }
   }
   return Error::None();
@@ -291,7 +291,7 @@ void MainPortConnection::BTConnectClick() {
     Event("Port open ERROR " + PathText(name) + " (" + reason + ")");
     return;
   }
-  if (Error e = OpenPort(true)) {
+  if (Error e = OpenPort(true); e.failed()) {
     TellOpenFailure(name, e);
     return;
   }
@@ -320,7 +320,7 @@ void MainPortConnection::TellOpenFailure(const std::string& name, const Error& e
 
 bool MainPortConnection::Alive() {
   if (!portOpen_ || receiver_.DeviceGone()) return false;
-  return !device_.Apply(applied_);
+  return !device_.Apply(applied_).failed();
 }
 
 void MainPortConnection::CheckConnectTimer() {
@@ -335,7 +335,7 @@ void MainPortConnection::CheckConnectTimer() {
     return;
   }
   if (alive) return;
-  if (OpenPort(false)) {
+  if (OpenPort(false).failed()) {
     comPortColour_ = PortColour::kYellow;
     return;
   }

@@ -99,6 +99,9 @@ void PortReader::Run(SerialDevice& device) {
     fds[1].revents = 0;
     if (poll(fds, 2, lossCheckDue ? MillisUntil(nextLossCheck) : -1) < 0) {
       if (errno == EINTR) continue;
+      // Without poll() nothing more can be read: the port is as good as
+      // unplugged, and the connection's check closes it as such.
+      deviceGone_.store(true, std::memory_order_release);
       break;
     }
     if (fds[0].revents != 0) {

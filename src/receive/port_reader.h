@@ -44,7 +44,8 @@ class PortReader {
   // latest read that brought any (0 when none) and the bytes the driver
   // reported dropped. Any thread.
   DriverReadReport TakeReadReport();
-  // The device hung up, returned end of file or failed with EIO. Any thread.
+  // The device hung up, returned end of file, failed with EIO, or could not
+  // be waited for (poll() failed). Any thread.
   bool DeviceGone() const { return deviceGone_.load(std::memory_order_acquire); }
   // The FIFO is full and the reader waits for room. Any thread.
   bool HeldBack() const { return heldBack_.load(std::memory_order_acquire); }

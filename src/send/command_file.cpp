@@ -49,7 +49,7 @@ CommandFileLoadState CommandFileLoader::Start(const std::string& path, CommandFi
   lineStarted_ = false;
   afterCr_ = false;
   reason_.clear();
-  if (Error e = file_.Open(path)) {
+  if (Error e = file_.Open(path); e.failed()) {
     reason_ = e.message;
     return Finish(CommandFileLoadState::kInvalid);
   }

@@ -35,7 +35,7 @@ bool PacketWriter::AwaitDrain() {
   SerialDevice* device = connection_.Device();
   SerialDevice::QueueCounts counts;
   // A failing status query means the device is gone; the write will tell.
-  if (!device->GetQueueCounts(counts) && counts.output != 0) {
+  if (!device->GetQueueCounts(counts).failed() && counts.output != 0) {
     if (counts.output < lastOutputQueue_) {
       lastOutputQueue_ = counts.output;
       ArmStallDeadline();
@@ -43,7 +43,8 @@ bool PacketWriter::AwaitDrain() {
     }
     if (!Stalled()) return false;
     Event("Port output queue not sent in time, " + std::to_string(counts.output) + " bytes left");
-    device->PurgeOutput();
+    // A device that cannot purge is gone: the write that follows says so.
+    (void)device->PurgeOutput();
   }
   state_ = State::kWriting;
   ArmStallDeadline();
@@ -54,7 +55,7 @@ bool PacketWriter::WriteMore() {
   SerialDevice* device = connection_.Device();
   while (done_ < size_) {
     std::size_t written = 0;
-    if (Error e = device->Write(data_ + done_, size_ - done_, written)) {
+    if (Error e = device->Write(data_ + done_, size_ - done_, written); e.failed()) {
       return Finish(Remaining(), e.message.c_str());
     }
     if (written == 0) break;

@@ -104,7 +104,8 @@ SendOutcome SendPipeline::SendPortData(std::string_view command, std::string_vie
   }
   // 10.
   const ByteActions actions{fifo_.Invert(), fifo_.Reverse()};
-  if (EncodeCommandText(command_, suffix_, mode, EncodeVariant::kMain, actions, tables_, packet_)) {
+  if (EncodeCommandText(command_, suffix_, mode, EncodeVariant::kMain, actions, tables_, packet_)
+          .failed()) {
     prompt_.ShowMessage(std::string(kErrorPacketText));
     return SendOutcome::kErrorPacket;
   }
@@ -206,7 +207,8 @@ SendOutcome SendPipeline::SendToAddPort(std::string_view command, std::string_vi
   EncodedPacket& p = addPortPacket_;
   // The port's SendSlot cannot take more than 32768 bytes.
   if (EncodeCommandText(command, suffix, mode, EncodeVariant::kAdditional, ByteActions{}, tables_,
-                        p) ||
+                        p)
+          .failed() ||
       p.Count > kMaxAddPortPacket) {
     prompt_.ShowMessage(std::string(kErrorPacketText));
     return SendOutcome::kErrorPacket;

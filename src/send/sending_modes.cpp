@@ -237,7 +237,7 @@ bool SendingModes::NoFurtherBytesWaiting() {
   SerialDevice* device = connection_.Device();
   if (device == nullptr) return false;
   SerialDevice::QueueCounts queues;
-  if (device->GetQueueCounts(queues)) return false;
+  if (device->GetQueueCounts(queues).failed()) return false;
   // The reader thread moves the driver's bytes into the FIFO at once, so the
   // bytes not yet cut into packets wait there.
   return queues.input == 0 && fifo_.Count() == 0;

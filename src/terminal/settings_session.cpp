@@ -65,7 +65,7 @@ LoadReport SettingsSession::StartUp() {
   events.WriteLogEvent("Start terminal", now);
 
   StoreGlobalOnlyFlags(g, eventLogWriteInFile_, StoredAutoConnectAtStart(g));
-  if (const Error e = config_.WriteGlobalSettingsFile()) {
+  if (const Error e = config_.WriteGlobalSettingsFile(); e.failed()) {
     events.WriteLogEvent(e.message, terminal_.clock().Now());
   }
   return report;
@@ -170,10 +170,10 @@ Error SettingsSession::Shutdown() {
   StoreLiveSettings();
   Error saved = config_.SaveAtExit();
   EventLog& events = terminal_.events();
-  if (saved) events.WriteLogEvent(saved.message, terminal_.clock().Now());
+  if (saved.failed()) events.WriteLogEvent(saved.message, terminal_.clock().Now());
   Error emulatorSaved = terminal_.SaveEmulatorFiles();
-  if (emulatorSaved) events.WriteLogEvent(emulatorSaved.message, terminal_.clock().Now());
-  if (!saved) saved = std::move(emulatorSaved);
+  if (emulatorSaved.failed()) events.WriteLogEvent(emulatorSaved.message, terminal_.clock().Now());
+  if (!saved.failed()) saved = std::move(emulatorSaved);
   terminal_.recording().Stop();
   events.WriteLogEvent("Stop terminal", terminal_.clock().Now());
   events.WriteLogEvent("*************************************", terminal_.clock().Now());

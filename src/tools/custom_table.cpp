@@ -21,11 +21,11 @@ constexpr record::Text kTextField{kCustomTextCapacity};
 Error ReadRecords(const std::string& path, std::span<std::string> records, std::size_t& count) {
   count = 0;
   RecordFileReader reader;
-  if (Error e = reader.Open(path)) return e;
+  if (Error e = reader.Open(path); e.failed()) return e;
   Record rec{};
   for (std::string& text : records) {
     bool complete = false;
-    if (Error e = reader.ReadRecord(rec, complete)) return e;
+    if (Error e = reader.ReadRecord(rec, complete); e.failed()) return e;
     if (!complete) break;
     text = DecodeCustomRecord(rec);
     ++count;
@@ -118,13 +118,14 @@ void CustomTableEditor::LoadTable(CustomFilesReport& report) {
   bool keptAside = true;
   if (FileExistsForLoading(path)) {
     std::size_t read = 0;
-    if (Error e = ReadRecords(path, working_, read)) report.errors.push_back(std::move(e));
+    if (Error e = ReadRecords(path, working_, read); e.failed())
+      report.errors.push_back(std::move(e));
     if (read == working_.size()) return;
     keptAside = KeepAside(kCustomTableFileName, report);
   }
   report.tableCreated = true;
   if (!keptAside) return;  // never written over a file that could not be kept
-  if (Error e = WriteTable()) report.errors.push_back(std::move(e));
+  if (Error e = WriteTable(); e.failed()) report.errors.push_back(std::move(e));
 }
 
 void CustomTableEditor::LoadTemplates(CustomFilesReport& report) {
@@ -134,7 +135,8 @@ void CustomTableEditor::LoadTemplates(CustomFilesReport& report) {
   if (FileExistsForLoading(path)) {
     std::vector<std::string> records(kCustomTemplatesFileRecords);
     std::size_t read = 0;
-    if (Error e = ReadRecords(path, records, read)) report.errors.push_back(std::move(e));
+    if (Error e = ReadRecords(path, records, read); e.failed())
+      report.errors.push_back(std::move(e));
     for (std::size_t n = 0; n < read; ++n) {
       CustomTemplate& t = templates_[n / kCustomTemplateRecords];
       const std::size_t slot = n % kCustomTemplateRecords;
@@ -149,14 +151,14 @@ void CustomTableEditor::LoadTemplates(CustomFilesReport& report) {
   }
   report.templatesCreated = true;
   if (!keptAside) return;
-  if (Error e = WriteTemplates()) report.errors.push_back(std::move(e));
+  if (Error e = WriteTemplates(); e.failed()) report.errors.push_back(std::move(e));
 }
 
 bool CustomTableEditor::KeepAside(std::string_view name, CustomFilesReport& report) const {
   std::string line;
-  if (Error e = KeepSettingsFileAside(PathOf(name), name,
-                                      "could not be read whole, defaults are used for the rest",
-                                      line)) {
+  if (Error e = KeepSettingsFileAside(
+          PathOf(name), name, "could not be read whole, defaults are used for the rest", line);
+      e.failed()) {
     report.errors.push_back(std::move(e));
     return false;
   }
@@ -220,7 +222,7 @@ Error CustomTableEditor::SaveAsCustom() {
   if (!loaded_) return Error::None();
   Error first = WriteTable();
   Error templates = SaveTemplates();
-  if (!first) first = std::move(templates);
+  if (!first.failed()) first = std::move(templates);
   return first;
 }
 
@@ -228,7 +230,7 @@ Error CustomTableEditor::SaveTemplates() {
   if (!loaded_) return Error::None();
   if (!FileExistsForLoading(PathOf(kCustomTemplatesFileName))) SetDefaultTemplates();
   Error e = WriteTemplates();
-  if (!e) modified_ = false;
+  if (!e.failed()) modified_ = false;
   return e;
 }
 

@@ -35,7 +35,7 @@ struct ReadOutcome {
 ReadOutcome ReadIntoBuffer(const std::string& path, uint8_t* buffer, std::size_t capacity) {
   ReadOutcome outcome;
   RegularFileReader file;
-  if (Error e = file.Open(path)) {
+  if (Error e = file.Open(path); e.failed()) {
     outcome.reason = e.message;
     return outcome;
   }

@@ -39,7 +39,7 @@ std::string WriteLists(const test::TempDir& dir) {
   SetRequest(lists[0], 1, "AT", "OK");
   SetRequest(lists[1], 1, "AT", "LIST2");
   const std::string path = dir.File("device.ecfg");
-  EXPECT_FALSE(WriteEmulatorListsFile(path, lists));
+  EXPECT_FALSE(WriteEmulatorListsFile(path, lists).failed());
   return path;
 }
 

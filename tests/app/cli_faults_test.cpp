@@ -125,7 +125,7 @@ TEST(CliFaults, TheSettingsFolderIsOnlyRead) {
     RecordingPrompt quiet;
     Configuration config(dir.Path());
     config.LoadConfiguration(quiet);
-    ASSERT_FALSE(config.SaveAtExit());
+    ASSERT_FALSE(config.SaveAtExit().failed());
   }
   fs::resize_file(dir.File("ListConfig"), 1234);
   std::vector<char> old(102580, 0);  // one record of the old macro file: not convertible

@@ -90,7 +90,7 @@ std::string WriteModbusList(const test::TempDir& dir) {
   answer.hex = true;
   answer.enabled = true;
   const std::string path = dir.File("modbus.ecfg");
-  EXPECT_FALSE(WriteEmulatorListsFile(path, lists));
+  EXPECT_FALSE(WriteEmulatorListsFile(path, lists).failed());
   return path;
 }
 

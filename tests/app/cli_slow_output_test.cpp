@@ -246,7 +246,7 @@ TEST(CliSlowOutput, ClosingWithResetOnCloseReportsTheLostBytesWithStatusThree) {
   TerminalSets sets;
   sets.CreateDefaultSets();
   sets.At(1).resetFifoOnClose = true;
-  ASSERT_FALSE(WriteListConfigFile(dir.File("ListConfig"), sets));
+  ASSERT_FALSE(WriteListConfigFile(dir.File("ListConfig"), sets).failed());
   const std::vector<uint8_t> stream = NumberedLines(kFloodLines);
   std::vector<std::string> args = CutAtLineFeeds(pty.SlavePath(), dir.File("rx.bin"));
   args.insert(args.end(), {"--config-dir", dir.Path(), "--set", "1", "--duration", "300"});

@@ -192,7 +192,7 @@ TEST(Cli, TakesItsSettingsFromTheSettingsFolder) {
     Configuration config(dir.Path());
     config.LoadConfiguration(quiet);
     config.Sets().At(2).readMode = 2;
-    ASSERT_FALSE(config.SaveAtExit());
+    ASSERT_FALSE(config.SaveAtExit().failed());
   }
   struct Case {
     std::vector<std::string> extra;

@@ -22,7 +22,7 @@ using test::WriteBytes;
 void WriteListConfig(const TempDir& dir, std::size_t size) {
   TerminalSets sets;
   for (int n = 1; n <= 100; ++n) sets.At(n).name = "Saved " + std::to_string(n);
-  ASSERT_FALSE(WriteListConfigFile(dir.File("ListConfig"), sets));
+  ASSERT_FALSE(WriteListConfigFile(dir.File("ListConfig"), sets).failed());
   std::filesystem::resize_file(dir.File("ListConfig"), size);
 }
 
@@ -59,7 +59,7 @@ TEST_F(ConfigurationTest, FirstStartWithoutFiles) {
 
   config.Global().currentSet = 7;
   config.History()[0] = "AT+RESET";
-  ASSERT_FALSE(config.SaveAtExit());
+  ASSERT_FALSE(config.SaveAtExit().failed());
   EXPECT_EQ(FileSizeOf(File("ListConfig")), 11303200);
   EXPECT_EQ(FileSizeOf(File("OldCmdList")), 128000);
   EXPECT_EQ(FileSizeOf(File("CnfgLVX")), 5224);
@@ -78,7 +78,7 @@ TEST_F(ConfigurationTest, FirstStartWithoutFiles) {
 TEST_F(ConfigurationTest, SaveSetsWritesOnlyChangedSets) {
   Configuration config(dir.Path());
   Load(config);
-  ASSERT_FALSE(config.SaveSets());
+  ASSERT_FALSE(config.SaveSets().failed());
   EXPECT_EQ(FileSizeOf(File("ListConfig")), -1);  // nothing changed yet
 
   int windowStores = 0;
@@ -87,7 +87,7 @@ TEST_F(ConfigurationTest, SaveSetsWritesOnlyChangedSets) {
     config.Sets().At(5).name = "From the window";
   });
   config.MarkSetsChanged();
-  ASSERT_FALSE(config.SaveSets());
+  ASSERT_FALSE(config.SaveSets().failed());
   EXPECT_FALSE(config.SetsChanged());
   EXPECT_EQ(windowStores, 1);
   EXPECT_EQ(FileSizeOf(File("ListConfig")), 11303200);
@@ -140,7 +140,7 @@ TEST(Configuration, UnusableSetFilesAreKeptAndReplacedByDefaults) {
     ASSERT_EQ(report.events.size(), 1u);
     EXPECT_NE(report.events[0].find("ListConfig.bad"), std::string::npos);
 
-    ASSERT_FALSE(config.SaveAtExit());
+    ASSERT_FALSE(config.SaveAtExit().failed());
     EXPECT_EQ(FileSizeOf(dir.File("ListConfig")), 11303200);
     EXPECT_EQ(FileSizeOf(dir.File("ListConfig.bad")), static_cast<int64_t>(c.size));
   }
@@ -153,7 +153,7 @@ TEST_F(ConfigurationTest, ExtraBytesAfterTheSetsAreIgnoredAndDropped) {
   EXPECT_TRUE(prompt.messages.empty());
   EXPECT_FALSE(report.setsCreated);
   EXPECT_EQ(config.Sets().At(100).name, "Saved 100");
-  ASSERT_FALSE(config.SaveAtExit());
+  ASSERT_FALSE(config.SaveAtExit().failed());
   EXPECT_EQ(FileSizeOf(File("ListConfig")), 11303200);
   EXPECT_FALSE(PathExists(File("ListConfig.bad")));
 }
@@ -189,7 +189,7 @@ TEST_F(ConfigurationTest, OldMacroFileIsConvertedOnceAndRenamed) {
   EXPECT_EQ(ReadBytes(File("CmdConfigOld")), (Bytes{1, 2, 3}));
   EXPECT_EQ(ReadBytes(File("CmdConfigOld1")), old);
 
-  ASSERT_FALSE(config.SaveAtExit());
+  ASSERT_FALSE(config.SaveAtExit().failed());
   Configuration again(dir.Path());
   EXPECT_FALSE(Load(again).oldMacroFileConverted);
   EXPECT_EQ(again.Sets().At(3).sendMode, 1);
@@ -215,7 +215,7 @@ TEST_F(ConfigurationTest, ShortGlobalSettingsFileIsKeptAndInitialValuesUsed) {
   EXPECT_EQ(FileSizeOf(File("CnfgLVX.bad")), 100);
   ASSERT_EQ(report.events.size(), 1u);
   EXPECT_NE(report.events[0].find("CnfgLVX.bad"), std::string::npos);
-  ASSERT_FALSE(config.WriteGlobalSettingsFile());
+  ASSERT_FALSE(config.WriteGlobalSettingsFile().failed());
   EXPECT_EQ(FileSizeOf(File("CnfgLVX")), 5224);
 }
 
@@ -245,7 +245,7 @@ TEST_F(ConfigurationTest, NewSetsTakeTheLegacyValuesOfTheGlobalSettings) {
 
   // Once the sets are stored, the legacy values no longer reach them.
   config.Sets().At(2).commandLine = "mine";
-  ASSERT_FALSE(config.SaveAtExit());
+  ASSERT_FALSE(config.SaveAtExit().failed());
   Configuration again(dir.Path());
   Load(again);
   EXPECT_EQ(again.Sets().At(2).commandLine, "mine");

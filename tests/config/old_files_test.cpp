@@ -20,14 +20,14 @@ TEST(CommandHistoryFile, FiveHundredRecordsOf256Bytes) {
   TempDir dir;
   const std::string path = dir.File("OldCmdList");
   std::vector<std::string> entries = {"AT", "", std::string(300, 'x')};
-  ASSERT_FALSE(WriteCommandHistoryFile(path, entries));
+  ASSERT_FALSE(WriteCommandHistoryFile(path, entries).failed());
   Bytes expected(128000, 0);
   Str(expected, 0, "AT");
   Str(expected, 512, std::string(255, 'x'));
   EXPECT_EQ(ReadBytes(path), expected);
 
   std::vector<std::string> back;
-  ASSERT_FALSE(ReadCommandHistoryFile(path, back));
+  ASSERT_FALSE(ReadCommandHistoryFile(path, back).failed());
   ASSERT_EQ(back.size(), 500u);
   EXPECT_EQ(back[0], "AT");
   EXPECT_EQ(back[1], "");
@@ -43,7 +43,7 @@ TEST(CommandHistoryFile, ShortAndLongFiles) {
   Str(bytes, 512, "cut");
   WriteBytes(dir.File("short"), bytes);
   std::vector<std::string> back;
-  ASSERT_FALSE(ReadCommandHistoryFile(dir.File("short"), back));
+  ASSERT_FALSE(ReadCommandHistoryFile(dir.File("short"), back).failed());
   ASSERT_EQ(back.size(), 500u);
   EXPECT_EQ(back[1], "two");
   EXPECT_EQ(back[2], "");
@@ -52,7 +52,7 @@ TEST(CommandHistoryFile, ShortAndLongFiles) {
   Str(longer, 128000, "beyond");
   Str(longer, 127744, "last");
   WriteBytes(dir.File("long"), longer);
-  ASSERT_FALSE(ReadCommandHistoryFile(dir.File("long"), back));
+  ASSERT_FALSE(ReadCommandHistoryFile(dir.File("long"), back).failed());
   ASSERT_EQ(back.size(), 500u);
   EXPECT_EQ(back[499], "last");
 
@@ -70,7 +70,7 @@ TEST(OldMacroFile, ReadsAndBringsRecordsUpToDate) {
   }
   WriteBytes(dir.File("CmdConfig"), file);
   OldMacroFile old;
-  ASSERT_FALSE(ReadOldMacroFile(dir.File("CmdConfig"), old));
+  ASSERT_FALSE(ReadOldMacroFile(dir.File("CmdConfig"), old).failed());
   EXPECT_FALSE(old.complete);  // fewer than 100 records
   EXPECT_TRUE(old.updated);
   ASSERT_EQ(old.records.size(), 4u);
@@ -143,14 +143,14 @@ TEST(OldMacroFile, StopsAtABadMarkerOrAShortRecord) {
   }
   WriteBytes(dir.File("bad"), file);
   OldMacroFile old;
-  ASSERT_FALSE(ReadOldMacroFile(dir.File("bad"), old));
+  ASSERT_FALSE(ReadOldMacroFile(dir.File("bad"), old).failed());
   EXPECT_EQ(old.records.size(), 1u);
   EXPECT_FALSE(old.complete);
   EXPECT_FALSE(old.updated);
 
   file.resize(102580 + 1000);
   WriteBytes(dir.File("short"), file);
-  ASSERT_FALSE(ReadOldMacroFile(dir.File("short"), old));
+  ASSERT_FALSE(ReadOldMacroFile(dir.File("short"), old).failed());
   EXPECT_EQ(old.records.size(), 1u);
   EXPECT_FALSE(old.complete);
 }

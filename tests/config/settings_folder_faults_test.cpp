@@ -53,7 +53,7 @@ void WriteValidFolder(const TempDir& dir) {
   config.LoadConfiguration(prompt);
   for (int n = 1; n <= 100; ++n) config.Sets().At(n).name = "Saved " + std::to_string(n);
   config.History()[0] = "AT";
-  ASSERT_FALSE(config.SaveAtExit());
+  ASSERT_FALSE(config.SaveAtExit().failed());
 }
 
 void SetStoredBaudText(const TempDir& dir, const std::string& text) {
@@ -208,8 +208,8 @@ TEST(SettingsFileKinds, WhatIsNoRegularFileIsLeftAloneAndDefaultsAreUsed) {
   EXPECT_EQ(config.Global(), GlobalSettings{});
 
   config.Sets().At(1).name = "changed";
-  ASSERT_FALSE(config.SaveAtExit());
-  ASSERT_FALSE(config.WriteGlobalSettingsFile());
+  ASSERT_FALSE(config.SaveAtExit().failed());
+  ASSERT_FALSE(config.WriteGlobalSettingsFile().failed());
   EXPECT_EQ(Snapshot(dir.Path()), before);  // no .bad, no .tmp, nothing replaced
 }
 
@@ -230,7 +230,7 @@ TEST(SettingsFileKinds, LinkedSettingsFilesAreSavedThroughTheirLinks) {
     config.Sets().At(5).name = "Through the link";
     config.History()[0] = "ATZ";
     config.Global().currentSet = 5;
-    ASSERT_FALSE(config.SaveAtExit());
+    ASSERT_FALSE(config.SaveAtExit().failed());
   }
   for (const char* name : {"ListConfig", "CnfgLVX", "OldCmdList"}) {
     EXPECT_EQ(fs::read_symlink(dir.File(name)), elsewhere.File(name)) << name;
@@ -263,7 +263,7 @@ TEST(SettingsFileKinds, AnUnusableLinkedFileIsKeptBesideItsTarget) {
   EXPECT_EQ(report.events[0], "Settings file ListConfig could not be read, defaults are used; "
                               "the file was kept as " + elsewhere.File("ListConfig.bad"));
   EXPECT_EQ(fs::file_size(elsewhere.File("ListConfig.bad")), 1234u);
-  ASSERT_FALSE(config.SaveAtExit());
+  ASSERT_FALSE(config.SaveAtExit().failed());
   EXPECT_EQ(fs::read_symlink(dir.File("ListConfig")), elsewhere.File("ListConfig"));
   EXPECT_EQ(fs::file_size(elsewhere.File("ListConfig")), 11303200u);
   EXPECT_EQ(fs::file_size(elsewhere.File("ListConfig.bad")), 1234u);

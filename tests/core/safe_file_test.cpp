@@ -21,7 +21,7 @@ TEST(SafeFile, ReplacesTheFileWholeAndLeavesNothingBeside) {
   TempDir dir;
   const std::string path = dir.File("ListConfig");
   WriteBytes(path, Bytes(1000, 7));
-  ASSERT_FALSE(WriteFileWhole(path, Bytes{1, 2, 3}));
+  ASSERT_FALSE(WriteFileWhole(path, Bytes{1, 2, 3}).failed());
   EXPECT_EQ(ReadBytes(path), (Bytes{1, 2, 3}));
   EXPECT_FALSE(PathExists(path + ".tmp"));
 }
@@ -32,8 +32,8 @@ TEST(SafeFile, AnUnfinishedWriteLeavesTheOldFile) {
   WriteBytes(path, Bytes{9, 9});
   {
     SafeFileWriter writer(path);
-    ASSERT_FALSE(writer.Open());
-    ASSERT_FALSE(writer.Write(Bytes(5000, 1)));
+    ASSERT_FALSE(writer.Open().failed());
+    ASSERT_FALSE(writer.Write(Bytes(5000, 1)).failed());
     // destroyed without Commit, as after a failed write
   }
   EXPECT_EQ(ReadBytes(path), (Bytes{9, 9}));
@@ -59,15 +59,15 @@ TEST(SafeFile, RecordsUntilTheEndOfTheFile) {
   TempDir dir;
   WriteBytes(dir.File("f"), Bytes{1, 2, 3, 4, 5});
   RecordFileReader reader;
-  ASSERT_FALSE(reader.Open(dir.File("f")));
+  ASSERT_FALSE(reader.Open(dir.File("f")).failed());
   Bytes rec(2);
   bool complete = false;
-  ASSERT_FALSE(reader.ReadRecord(rec, complete));
+  ASSERT_FALSE(reader.ReadRecord(rec, complete).failed());
   EXPECT_TRUE(complete);
   EXPECT_EQ(rec, (Bytes{1, 2}));
-  ASSERT_FALSE(reader.ReadRecord(rec, complete));
+  ASSERT_FALSE(reader.ReadRecord(rec, complete).failed());
   EXPECT_TRUE(complete);
-  ASSERT_FALSE(reader.ReadRecord(rec, complete));
+  ASSERT_FALSE(reader.ReadRecord(rec, complete).failed());
   EXPECT_FALSE(complete);  // one byte left: a short record
 }
 
@@ -77,7 +77,7 @@ TEST(SafeFile, KeptFilesNeverReplaceEachOther) {
   std::string keptAs;
   for (const char* expected : {"ListConfig.bad", "ListConfig.bad1", "ListConfig.bad2"}) {
     WriteBytes(path, Bytes{static_cast<uint8_t>(expected[14])});
-    ASSERT_FALSE(KeepUnreadableFile(path, keptAs));
+    ASSERT_FALSE(KeepUnreadableFile(path, keptAs).failed());
     EXPECT_EQ(keptAs, dir.File(expected));
     EXPECT_FALSE(PathExists(path));
   }
@@ -103,7 +103,7 @@ TEST(SafeFile, SavesThroughAChainOfLinksAndKeepsThePermissions) {
   ASSERT_EQ(::chmod(other.File("real").c_str(), 0640), 0);
   std::filesystem::create_symlink(other.File("real"), other.File("middle"));
   std::filesystem::create_symlink(other.File("middle"), dir.File("CnfgLVX"));
-  ASSERT_FALSE(WriteFileWhole(dir.File("CnfgLVX"), Bytes{4, 5}));
+  ASSERT_FALSE(WriteFileWhole(dir.File("CnfgLVX"), Bytes{4, 5}).failed());
   EXPECT_EQ(std::filesystem::read_symlink(dir.File("CnfgLVX")), other.File("middle"));
   EXPECT_EQ(std::filesystem::read_symlink(other.File("middle")), other.File("real"));
   EXPECT_EQ(ReadBytes(other.File("real")), (Bytes{4, 5}));
@@ -160,10 +160,10 @@ TEST(SafeFile, StaleTemporaryFilesGoAndThoseOfARunningSaveStay) {
   EXPECT_TRUE(RemoveStaleTemporaryFiles(path).empty());
 
   SafeFileWriter running(path);  // another program saving right now
-  ASSERT_FALSE(running.Open());
-  ASSERT_FALSE(running.Write(Bytes(10, 3)));
+  ASSERT_FALSE(running.Open().failed());
+  ASSERT_FALSE(running.Write(Bytes(10, 3)).failed());
   EXPECT_TRUE(RemoveStaleTemporaryFiles(path).empty());
-  ASSERT_FALSE(running.Commit());
+  ASSERT_FALSE(running.Commit().failed());
   EXPECT_EQ(ReadBytes(path), Bytes(10, 3));
 
   ASSERT_EQ(::mkfifo((path + ".tmp").c_str(), 0644), 0);  // not ours: left alone

@@ -28,7 +28,7 @@ Bytes ListsFileBytes(int at) {
   for (int n = 1; n <= 20; ++n) SetDefaultList(lists[static_cast<std::size_t>(n - 1)], n);
   test::FillDistinctList(lists[static_cast<std::size_t>(at - 1)]);
   test::TempDir dir;
-  EXPECT_FALSE(WriteEmulatorListsFile(dir.File("x"), lists));
+  EXPECT_FALSE(WriteEmulatorListsFile(dir.File("x"), lists).failed());
   return test::ReadBytes(dir.File("x"));
 }
 
@@ -110,12 +110,12 @@ TEST_F(EmulatorFilesTest, ShortFilesAreKeptAsideAndReplacedByDefaults) {
 }
 
 TEST_F(EmulatorFilesTest, SaveWritesBothFilesOnlyAfterLoading) {
-  EXPECT_FALSE(files.Save(lists, *store));
+  EXPECT_FALSE(files.Save(lists, *store).failed());
   EXPECT_FALSE(PathExists(Path("CfgEmul")));
   Load();
   test::FillDistinctList(lists[0]);
   test::FillDistinctTemplates(*store);
-  EXPECT_FALSE(files.Save(lists, *store));
+  EXPECT_FALSE(files.Save(lists, *store).failed());
   EXPECT_EQ(test::ReadBytes(Path("CfgEmul")), ListsFileBytes(1));
   EXPECT_EQ(test::ReadBytes(Path("CfgReplace")), test::DistinctTemplateBytes());
 }
@@ -133,18 +133,18 @@ TEST(EcfgFiles, LoadReplacesOnlyTheListsTheFileHoldsAndShowsListOne) {
   test::WriteBytes(dir.File("three.ecfg"), file);
   emulator.ShowList(9);
   emulator.List(4).name = "mine";
-  EXPECT_FALSE(editor.LoadConfigFile(dir.File("three.ecfg")));
+  EXPECT_FALSE(editor.LoadConfigFile(dir.File("three.ecfg")).failed());
   EXPECT_EQ(emulator.List(2).name, "Distinct list");
   EXPECT_EQ(emulator.List(4).name, "mine");
   EXPECT_EQ(emulator.CurrentListNumber(), 1);
-  EXPECT_TRUE(editor.LoadConfigFile(dir.File("none.ecfg")));
+  EXPECT_TRUE(editor.LoadConfigFile(dir.File("none.ecfg")).failed());
   const struct {
     const char* chosen;
     const char* savedAs;
   } names[] = {{"lists", "lists.ecfg"}, {"lists.ecfg", "lists.ecfg"}, {"a.ecfg.old", "a.ecfg.old"}};
   for (const auto& n : names) {
     std::string savedAs;
-    EXPECT_FALSE(editor.SaveConfigFile(dir.File(n.chosen), savedAs));
+    EXPECT_FALSE(editor.SaveConfigFile(dir.File(n.chosen), savedAs).failed());
     EXPECT_EQ(savedAs, dir.File(n.savedAs));
     EXPECT_EQ(FileSizeOf(savedAs), static_cast<int64_t>(kAllListsBytes));
   }

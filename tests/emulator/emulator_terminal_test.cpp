@@ -79,7 +79,7 @@ TEST(EmulatorSettings, FilesAndModesSurviveARun) {
     emulator.SetWorkMode(EmulatorWorkMode::kAuto);
     emulator.SetListScope(EmulatorListScope::kOnlyThisOne);
     emulator.ShowList(7);
-    EXPECT_FALSE(run.session.Shutdown());
+    EXPECT_FALSE(run.session.Shutdown().failed());
     EXPECT_EQ(run.session.config().Global().emulatorListNumber, 7);
   }
   ProgramRun run(dir.Path());

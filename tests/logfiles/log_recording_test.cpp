@@ -56,7 +56,7 @@ const uint8_t kTx[] = {'A', 'T', 0x0D};
 TEST(LogRecording, StartWriteStopAndOpenQuestion) {
   RecordingFixture f;
   std::string dir = f.logDir.Path() + "/";
-  ASSERT_FALSE(f.recording.StartLog(TextAndBinary("2025-04-11_090502_"), dir));
+  ASSERT_FALSE(f.recording.StartLog(TextAndBinary("2025-04-11_090502_"), dir).failed());
   const std::string text = dir + "2025-04-11_090502_.txt";
   const std::string bin = dir + "2025-04-11_090502_.bin";
   EXPECT_TRUE(f.recording.Recording());
@@ -101,7 +101,7 @@ TEST(LogRecording, BinaryDirectionsAndTheQuestionOfAKindNotRecorded) {
   c.prefix = "rx_";
   c.text = false;
   c.binary = c.binaryRx = true;
-  ASSERT_FALSE(f.recording.StartLog(c, dir));
+  ASSERT_FALSE(f.recording.StartLog(c, dir).failed());
   f.recording.WriteReceived(kRx, 2);
   f.recording.WriteSent(kTx, sizeof kTx);
   f.recording.WriteReceived(kRx + 2, 3);
@@ -118,7 +118,7 @@ TEST(LogRecording, BinaryDirectionsAndTheQuestionOfAKindNotRecorded) {
   f.prompt.choiceAnswer = kOpenBinLog;
   c.binaryRx = false;
   c.binaryTx = true;
-  ASSERT_FALSE(f.recording.StartLog(c, dir));
+  ASSERT_FALSE(f.recording.StartLog(c, dir).failed());
   f.recording.WriteReceived(kRx, sizeof kRx);
   f.recording.WriteSent(kTx, sizeof kTx);
   // The same name replaces the earlier file.
@@ -136,7 +136,7 @@ TEST(LogRecording, PrefixesWithPathsStayInTheLogFolder) {
     LogNameChoice c;
     c.prefix = prefix;
     c.textExtension = "";
-    ASSERT_FALSE(f.recording.StartLog(c, logDir)) << prefix;
+    ASSERT_FALSE(f.recording.StartLog(c, logDir).failed()) << prefix;
     f.recording.Stop();
     EXPECT_EQ(FolderEntries(outer), std::vector<std::string>{"logs"}) << prefix;
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{SafeLogFileName(prefix, "")})
@@ -148,7 +148,7 @@ TEST(LogRecording, PrefixesWithPathsStayInTheLogFolder) {
 TEST(LogRecording, MissingLogFolderIsReplacedByTheProgramFolder) {
   RecordingFixture f;
   std::string logDir = f.logDir.Path() + "/gone/";
-  ASSERT_FALSE(f.recording.StartLog(TextAndBinary("p_"), logDir));
+  ASSERT_FALSE(f.recording.StartLog(TextAndBinary("p_"), logDir).failed());
   EXPECT_EQ(f.prompt.messages, std::vector<std::string>{"Wrong directory to save log files!"});
   EXPECT_EQ(logDir, f.programDir.Path());
   EXPECT_EQ(f.recording.TextFileName(), f.programDir.Path() + "/p_.txt");
@@ -157,7 +157,7 @@ TEST(LogRecording, MissingLogFolderIsReplacedByTheProgramFolder) {
 
   // An empty folder setting means the program folder, without a message.
   std::string empty;
-  ASSERT_FALSE(f.recording.StartLog(TextAndBinary("q_"), empty));
+  ASSERT_FALSE(f.recording.StartLog(TextAndBinary("q_"), empty).failed());
   EXPECT_EQ(f.recording.BinaryFileName(), f.programDir.Path() + "/q_.bin");
   EXPECT_EQ(f.prompt.messages.size(), 1u);
 }
@@ -185,7 +185,7 @@ TEST(LogRecording, FileThatCannotBeCreated) {
   // One of two: the other one records.
   RecordingRequest one = both;
   one.binaryPath = f.logDir.File("ok.bin");
-  EXPECT_TRUE(f.recording.StartRecording(one));
+  EXPECT_TRUE(f.recording.StartRecording(one).failed());
   EXPECT_TRUE(f.recording.Recording());
   EXPECT_FALSE(f.recording.TextLogOpen());
   EXPECT_EQ(f.recording.TextFileName(), "");
@@ -200,7 +200,7 @@ TEST(LogRecording, BuffersReachTheDiskByTickAndStop) {
   RecordingRequest request;
   request.textPath = f.logDir.File("cli.txt");
   request.binaryPath = f.logDir.File("cli.bin");
-  ASSERT_FALSE(f.recording.StartRecording(request));
+  ASSERT_FALSE(f.recording.StartRecording(request).failed());
 
   f.recording.WriteTextLogLine("> ", "first", f.clock.Now(), false);
   f.recording.WriteReceived(kRx, sizeof kRx);
@@ -237,7 +237,7 @@ TEST(LogRecording, FullDiskStopsTheRecordingAndTheMainLogGoesOn) {
   RecordingRequest request;
   request.textPath = "/dev/full";
   request.binaryPath = f.logDir.File("kept.bin");
-  ASSERT_FALSE(f.recording.StartRecording(request));
+  ASSERT_FALSE(f.recording.StartRecording(request).failed());
   log.MemoUpd("< ", "before", f.clock.Now(), "", "", "", "", true, 0);
   f.recording.WriteReceived(kRx, sizeof kRx);
 
@@ -278,7 +278,7 @@ TEST(LogRecording, OnlyLinesShownInTheMainLogReachTheTextLog) {
   RecordingRequest request;
   request.textPath = f.logDir.File("shown.txt");
   request.binaryPath = f.logDir.File("shown.bin");
-  ASSERT_FALSE(f.recording.StartRecording(request));
+  ASSERT_FALSE(f.recording.StartRecording(request).failed());
   for (const char* text : {"SHOW", "HIDE", "AGAIN"}) {
     f.recording.WriteReceived(reinterpret_cast<const uint8_t*>(text), std::strlen(text));
     log.MemoUpd("< ", text, f.clock.Now(), text, "", "", "", true, 0);

@@ -38,11 +38,11 @@ const std::vector<Line>& Recorded() {
 
 std::string Record(const std::string& path, const TextLogOptions& options) {
   TextLog log;
-  EXPECT_FALSE(log.Create(path, options));
+  EXPECT_FALSE(log.Create(path, options).failed());
   for (const Line& l : Recorded()) {
-    EXPECT_FALSE(log.WriteLine(l.prefix, l.text, At(l.ms), l.received));
+    EXPECT_FALSE(log.WriteLine(l.prefix, l.text, At(l.ms), l.received).failed());
   }
-  EXPECT_FALSE(log.Close());
+  EXPECT_FALSE(log.Close().failed());
   return test::ReadWholeFile(path);
 }
 
@@ -105,12 +105,12 @@ TEST(TextLog, DelayLineLimits) {
 TEST(TextLog, ANewRecordingStartsWithoutDelayLine) {
   test::TempDir dir;
   TextLog log;
-  ASSERT_FALSE(log.Create(dir.File("a.txt"), {true, true, true}));
-  ASSERT_FALSE(log.WriteLine("", "A", At(0), true));
-  ASSERT_FALSE(log.Close());
-  ASSERT_FALSE(log.Create(dir.File("b.txt"), {true, true, true}));
-  ASSERT_FALSE(log.WriteLine("", "B", At(100), true));
-  ASSERT_FALSE(log.Close());
+  ASSERT_FALSE(log.Create(dir.File("a.txt"), {true, true, true}).failed());
+  ASSERT_FALSE(log.WriteLine("", "A", At(0), true).failed());
+  ASSERT_FALSE(log.Close().failed());
+  ASSERT_FALSE(log.Create(dir.File("b.txt"), {true, true, true}).failed());
+  ASSERT_FALSE(log.WriteLine("", "B", At(100), true).failed());
+  ASSERT_FALSE(log.Close().failed());
   EXPECT_EQ(test::ReadWholeFile(dir.File("b.txt")), "B\r\n");
 }
 

@@ -145,14 +145,14 @@ TEST(SettingsSets, MacroEditedInOneSetComesBackAfterARestart) {
   {
     MacroSetsRun run(dir.Path());
     run.sets.CBListsChange(2);  // set 3
-    run.panel.TabEditCmdChange(MacroTab::kEdit);
+    (void)run.panel.TabEditCmdChange(MacroTab::kEdit);
     run.panel.RbDataClick();
     run.panel.EditChange(5, "AT+CSQ");
     run.panel.RBNameClick();
     run.panel.EditChange(5, "Signal");
     run.panel.ListNameEDTChange("GSM modem");
     run.sets.ListIncClick();  // leaves set 3 for set 4
-    EXPECT_FALSE(run.session.Shutdown());
+    EXPECT_FALSE(run.session.Shutdown().failed());
   }
   MacroSetsRun run(dir.Path());
   EXPECT_EQ(run.sets.CurrentSet(), 4);

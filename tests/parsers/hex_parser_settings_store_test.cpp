@@ -220,7 +220,7 @@ TEST(HexParserSettingsStore, SavedSettingsLoadAgain) {
   store.SetCurrentListName("forty-two");
   store.SetSyncWithTerminal(true);
   store.Options(42).logSecondary = true;
-  ASSERT_FALSE(store.Save());
+  ASSERT_FALSE(store.Save().failed());
 
   HexParserSettingsStore again(dir.Path(), kDialogColour);
   again.Load();
@@ -233,15 +233,15 @@ TEST(HexParserSettingsStore, ProgramEndWritesOnlyOverAnExistingFile) {
   store.Load();
   store.SetCurrentListName("at exit");
   ASSERT_EQ(::unlink(dir.File("ParserCfgHex").c_str()), 0);
-  EXPECT_FALSE(store.SaveAtExit());
+  EXPECT_FALSE(store.SaveAtExit().failed());
   EXPECT_FALSE(Exists(dir.File("ParserCfgHex")));
 
   WriteBytes(dir.File("ParserCfgHex"), {});
-  EXPECT_FALSE(store.SaveAtExit());
+  EXPECT_FALSE(store.SaveAtExit().failed());
   EXPECT_EQ(FileSizeOf(dir.File("ParserCfgHex")), 0);
 
   WriteBytes(dir.File("ParserCfgHex"), {1});
-  EXPECT_FALSE(store.SaveAtExit());
+  EXPECT_FALSE(store.SaveAtExit().failed());
   HexParserConfig onDisk;
   EXPECT_TRUE(DecodeParserCfgHex(ReadBytes(dir.File("ParserCfgHex")), onDisk));
   EXPECT_EQ(onDisk.lists[0].name, "at exit");

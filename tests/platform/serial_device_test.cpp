@@ -37,14 +37,14 @@ TEST(SerialDevice, OpenRefusesMissingPathsAndNonTerminals) {
 TEST(SerialDevice, AppliesStandardAndNonStandardRatesAndReadsThemBack) {
   PtyPair pty;
   SerialDevice device;
-  ASSERT_FALSE(device.Open(pty.SlavePath()));
+  ASSERT_FALSE(device.Open(pty.SlavePath()).failed());
   for (uint32_t rate : {1200u, 115200u, 1843200u, 250000u, 9600u, 31250u, 1843200u}) {
     SCOPED_TRACE(rate);
     LineSettings s;
     s.baudRate = rate;
-    ASSERT_FALSE(device.Apply(s));
+    ASSERT_FALSE(device.Apply(s).failed());
     LineSettings taken;
-    ASSERT_FALSE(device.ReadBack(taken));
+    ASSERT_FALSE(device.ReadBack(taken).failed());
     EXPECT_EQ(taken.baudRate, rate);
     EXPECT_TRUE(SameFraming(s, taken));
   }
@@ -53,7 +53,7 @@ TEST(SerialDevice, AppliesStandardAndNonStandardRatesAndReadsThemBack) {
 TEST(SerialDevice, RefusesRateZeroAndImpossibleDataBits) {
   PtyPair pty;
   SerialDevice device;
-  ASSERT_FALSE(device.Open(pty.SlavePath()));
+  ASSERT_FALSE(device.Open(pty.SlavePath()).failed());
   LineSettings s;
   s.baudRate = 0;  // would hang up the line on termios
   EXPECT_EQ(device.Apply(s).code, ErrorCode::kSettingsRejected);
@@ -67,54 +67,56 @@ TEST(SerialDevice, RefusesRateZeroAndImpossibleDataBits) {
 TEST(SerialDevice, ReadBackShowsWhatAPtyTookAndRtsIsNoError) {
   PtyPair pty;
   SerialDevice device;
-  ASSERT_FALSE(device.Open(pty.SlavePath()));
+  ASSERT_FALSE(device.Open(pty.SlavePath()).failed());
   LineSettings s;
   s.baudRate = 19200;
   s.dataBits = 7;
   s.parity = Parity::kMark;
   s.stopBits = StopBits::kOneAndHalf;
   s.handshake = Handshake::kRtsOn;
-  ASSERT_FALSE(device.Apply(s));
+  ASSERT_FALSE(device.Apply(s).failed());
   LineSettings taken;
-  ASSERT_FALSE(device.ReadBack(taken));
+  ASSERT_FALSE(device.ReadBack(taken).failed());
   EXPECT_EQ(taken.baudRate, 19200u);
   EXPECT_EQ(taken.dataBits, 8);
   EXPECT_EQ(taken.parity, Parity::kNone);
   EXPECT_EQ(taken.stopBits, StopBits::kTwo);  // CSTOPB is kept
   EXPECT_FALSE(SameFraming(s, taken));
-  EXPECT_FALSE(device.SetRts(false));
+  EXPECT_FALSE(device.SetRts(false).failed());
 }
 
 TEST(SerialDevice, ReadsWritesCountsAndPurges) {
   PtyPair pty;
   SerialDevice device;
-  ASSERT_FALSE(device.Open(pty.SlavePath()));
-  ASSERT_FALSE(device.Apply(LineSettings{}));
+  ASSERT_FALSE(device.Open(pty.SlavePath()).failed());
+  ASSERT_FALSE(device.Apply(LineSettings{}).failed());
   uint8_t buf[16];
   EXPECT_EQ(device.Read(buf, sizeof buf).status, SerialDevice::ReadStatus::kEmpty);
 
   pty.Write("hello");
   SerialDevice::QueueCounts counts;
-  ASSERT_TRUE(WaitUntil([&] { return !device.GetQueueCounts(counts) && counts.input == 5; }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return !device.GetQueueCounts(counts).failed() && counts.input == 5; }));
   EXPECT_EQ(ReadAll(device), "hello");
 
   const uint8_t out[] = {'a', 0x00, 0xFF, '\r', '\n'};
   std::size_t written = 0;
-  ASSERT_FALSE(device.Write(out, sizeof out, written));
+  ASSERT_FALSE(device.Write(out, sizeof out, written).failed());
   EXPECT_EQ(written, sizeof out);
   EXPECT_EQ(pty.Read(5, std::chrono::seconds(2)), std::vector<uint8_t>(out, out + 5));
 
   pty.Write("stale");
-  ASSERT_TRUE(WaitUntil([&] { return !device.GetQueueCounts(counts) && counts.input == 5; }));
-  ASSERT_FALSE(device.Purge());
+  ASSERT_TRUE(
+      WaitUntil([&] { return !device.GetQueueCounts(counts).failed() && counts.input == 5; }));
+  ASSERT_FALSE(device.Purge().failed());
   EXPECT_EQ(ReadAll(device), "");
 }
 
 TEST(SerialDevice, UnpluggedDeviceIsReportedGone) {
   PtyPair pty;
   SerialDevice device;
-  ASSERT_FALSE(device.Open(pty.SlavePath()));
-  ASSERT_FALSE(device.Apply(LineSettings{}));
+  ASSERT_FALSE(device.Open(pty.SlavePath()).failed());
+  ASSERT_FALSE(device.Apply(LineSettings{}).failed());
   pty.CloseMaster();  // the kernel's hang-up also flushes what was unread
   uint8_t buf[8];
   EXPECT_EQ(device.Read(buf, sizeof buf).status, SerialDevice::ReadStatus::kGone);
@@ -122,7 +124,7 @@ TEST(SerialDevice, UnpluggedDeviceIsReportedGone) {
   SerialDevice::QueueCounts counts;
   EXPECT_EQ(device.GetQueueCounts(counts).code, ErrorCode::kDeviceGone);
   std::size_t written = 0;
-  EXPECT_TRUE(device.Write(buf, 1, written));
+  EXPECT_TRUE(device.Write(buf, 1, written).failed());
 }
 
 // A pty drops nothing and keeps no loss counts; where a driver keeps them the
@@ -132,7 +134,7 @@ TEST(SerialDevice, LossCountsComeOnlyFromDriversThatKeepThem) {
   SerialDevice device;
   SerialDevice::LossCounters counts;
   EXPECT_FALSE(device.ReadLossCounters(counts));  // closed
-  ASSERT_FALSE(device.Open(pty.SlavePath()));
+  ASSERT_FALSE(device.Open(pty.SlavePath()).failed());
   EXPECT_FALSE(device.ReadLossCounters(counts));
 
   struct Case {

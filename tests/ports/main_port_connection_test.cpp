@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "support/pty_pair.h"
 #include "support/receive_path.h"
@@ -83,7 +87,7 @@ TEST_F(MainPortConnectionTest, ConnectReceiveAndDisconnectOnAPty) {
   EXPECT_EQ(TakeAll(fifo), "fresh");
 
   const uint8_t command[] = {'A', 'T', '\r'};
-  ASSERT_FALSE(connection.Write(command, sizeof command));
+  ASSERT_FALSE(connection.Write(command, sizeof command).failed());
   EXPECT_TRUE(connection.WaitOutputDrained());
   EXPECT_EQ(pty.Read(3, std::chrono::seconds(2)), std::vector<uint8_t>(command, command + 3));
 
@@ -95,7 +99,40 @@ TEST_F(MainPortConnectionTest, ConnectReceiveAndDisconnectOnAPty) {
   EXPECT_FALSE(connection.ConnectedIndication());
   EXPECT_TRUE(connection.LineControlsEnabled());
   EXPECT_EQ(connection.Device(), nullptr);
-  EXPECT_TRUE(connection.Write(command, 1));  // closed: refused, no crash
+  EXPECT_TRUE(connection.Write(command, 1).failed());  // closed: refused, no crash
+}
+
+// The waits on the window's thread are measured by the injected clock: moving
+// it past the bound ends them, however long the bound would take in real time.
+TEST_F(MainPortConnectionTest, BlockedWriteGivesUpWhenTheInjectedClockPassesItsBound) {
+  PtyPair pty;  // nobody reads the master: the slave's buffer fills and stays full
+  Choose(pty.SlavePath(), "9600");
+  connection.BTConnectClick();
+  ASSERT_TRUE(connection.IsPortOpen());
+
+  std::atomic<bool> done{false};
+  std::thread mover([&] {
+    while (!done.load()) {
+      clock.AdvanceMillis(60'000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  const std::vector<uint8_t> data(1 << 20, 'x');  // some 18 minutes at 9600 baud
+  const auto start = std::chrono::steady_clock::now();
+  const Error e = connection.Write(data.data(), data.size());
+  const auto took = std::chrono::steady_clock::now() - start;
+  connection.BTConnectClick();  // closing waits for the output by the same clock
+  done.store(true);
+  mover.join();
+
+  EXPECT_EQ(e.code, ErrorCode::kIo);
+  EXPECT_EQ(e.message, "write timed out");
+  EXPECT_LT(took, std::chrono::minutes(3));
+  const std::vector<std::string> told = Events();
+  EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const std::string& line) {
+    return line.starts_with("Port did not take the data in time, ");
+  }));
+  EXPECT_FALSE(connection.IsPortOpen());
 }
 
 TEST_F(MainPortConnectionTest, FailedOpensTellTheUserWhy) {
@@ -196,7 +233,7 @@ TEST_F(MainPortConnectionTest, PermissionAndBusyFailuresSayWhatToDo) {
 
   ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   SerialDevice holder;  // another program holds the port
-  ASSERT_FALSE(holder.Open(path));
+  ASSERT_FALSE(holder.Open(path).failed());
   const std::optional<std::string> busy = RunUnprivileged([&] { return OpenMessageOf(path); });
   ASSERT_TRUE(busy);
   EXPECT_EQ(*busy, "Port open error\n" + path + ": Device or resource busy|Port open ERROR " +

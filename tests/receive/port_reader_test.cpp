@@ -1,6 +1,7 @@
 #include "receive/port_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <thread>
 
@@ -33,8 +34,8 @@ Taken TakeAll(ReceiveFifo& fifo) {
 class PortReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(device.Open(pty.SlavePath()));
-    ASSERT_FALSE(device.Apply(LineSettings{}));
+    ASSERT_FALSE(device.Open(pty.SlavePath()).failed());
+    ASSERT_FALSE(device.Apply(LineSettings{}).failed());
   }
 
   PtyPair pty;
@@ -149,6 +150,24 @@ TEST_F(PortReaderTest, UnpluggedDeviceIsSeenGone) {
   reader.Start(device);
   pty.CloseMaster();
   ASSERT_TRUE(WaitUntil([&] { return reader.DeviceGone(); }));
+  reader.Stop();
+  EXPECT_TRUE(reader.DeviceGone());
+}
+
+// poll() refuses more descriptors than the process may have open; the reader
+// cannot wait for its device any more, and says so as a lost device instead of
+// ending unseen while the port still looks open.
+TEST_F(MainPortReaderTest, FailingPollIsALostDevice) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  reader.Start(device);
+  rlimit one = saved;
+  one.rlim_cur = 1;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &one), 0);
+  pty.Write("x");  // wakes a reader already waiting; its next poll() fails
+  const bool gone = WaitUntil([&] { return reader.DeviceGone(); });
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_TRUE(gone);
   reader.Stop();
   EXPECT_TRUE(reader.DeviceGone());
 }

@@ -83,7 +83,8 @@ TEST(EncodeCommandText, EdgeCases) {
   for (const EncodeCase& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(
-        EncodeCommandText(c.command, c.suffix, c.mode, c.variant, c.actions, tables, packet));
+        EncodeCommandText(c.command, c.suffix, c.mode, c.variant, c.actions, tables, packet)
+            .failed());
     EXPECT_EQ(BytesOf(packet), c.bytes);
     EXPECT_EQ(packet.Text, c.text);
   }
@@ -95,14 +96,16 @@ TEST(EncodeCommandText, WireTextsDescribeTheBytesAfterTheActions) {
   tables.SetCustomEntry(0x0D, "CR");
   EncodedPacket packet;
   ASSERT_FALSE(
-      EncodeCommandText("A", "$0D$0A", SendMode::kAscii, EncodeVariant::kMain, {}, tables, packet));
+      EncodeCommandText("A", "$0D$0A", SendMode::kAscii, EncodeVariant::kMain, {}, tables, packet)
+          .failed());
   EXPECT_EQ(packet.HexText, "41 0D 0A ");
   EXPECT_EQ(packet.DecText, "65 13 10 ");
   EXPECT_EQ(packet.AsciiText, "A[$0D][$0A]");
   EXPECT_EQ(packet.CustomText, "<A>CR");
 
   ASSERT_FALSE(EncodeCommandText("A", "", SendMode::kAscii, EncodeVariant::kMain,
-                                 ByteActions{true, false}, tables, packet));
+                                 ByteActions{true, false}, tables, packet)
+                   .failed());
   EXPECT_EQ(packet.HexText, "BE ");
   EXPECT_EQ(packet.DecText, "190 ");
   EXPECT_EQ(packet.Text, "A");
@@ -120,13 +123,13 @@ TEST(EncodeCommandText, RefusesEmptyAndOversizedPackets) {
     EXPECT_EQ(e.code, ErrorCode::kBadInput) << "'" << command << "'";
     EXPECT_EQ(e.message, "Error packet");
   }
-  EXPECT_FALSE(encode(std::string(64999, 'x'), "", SendMode::kAscii));
+  EXPECT_FALSE(encode(std::string(64999, 'x'), "", SendMode::kAscii).failed());
   EXPECT_EQ(packet.Count, 64999u);
-  EXPECT_TRUE(encode(std::string(64998, 'x'), "$0D$0A", SendMode::kAscii));  // 65000
-  EXPECT_TRUE(encode(std::string(70000, 'x'), "", SendMode::kAscii));
+  EXPECT_TRUE(encode(std::string(64998, 'x'), "$0D$0A", SendMode::kAscii).failed());  // 65000
+  EXPECT_TRUE(encode(std::string(70000, 'x'), "", SendMode::kAscii).failed());
   std::string hexText;
   for (int i = 0; i < 65000; ++i) hexText += "AB ";
-  EXPECT_TRUE(encode(hexText, "", SendMode::kHex));
+  EXPECT_TRUE(encode(hexText, "", SendMode::kHex).failed());
 }
 
 TEST(ParsePlatformInteger, ReadsSignedDecimalAndHexPrefixes) {

@@ -455,7 +455,7 @@ TEST(SendingModesSettings, ModePeriodAndSendOnConnectComeBackAtTheNextStart) {
     terminal.connection().SendAsReconnClick(true);
     session.Current().suffix = "0D 0A";
     session.Current().sendMode = 1;
-    EXPECT_FALSE(session.Shutdown());
+    EXPECT_FALSE(session.Shutdown().failed());
   }
   ManualClock clock;
   RecordingPrompt prompt;

@@ -63,7 +63,7 @@ TEST_P(NonAsciiPaths, SettingsFolderWithItsFilesAndEventsFile) {
     EXPECT_TRUE(run.session.SetEventLogWriteInFile(true));
     EXPECT_EQ(run.prompt.messages,
               std::vector<std::string>{"A new configuration file has been created"});
-    EXPECT_FALSE(run.session.Shutdown());
+    EXPECT_FALSE(run.session.Shutdown().failed());
   }
   for (const char* name : {"ListConfig", "CnfgLVX", "OldCmdList", "CfgEmul", "CfgReplace",
                            "CfgCustom", "CfgCustomBuf", "Events.txt"}) {
@@ -89,7 +89,7 @@ TEST_P(NonAsciiPaths, LogFilesCommandFileEmulatorListsAndNamedEventsFile) {
   LogNameChoice choice;
   choice.prefix = std::string(GetParam().utf8) + "_";  // a file name of the same letters
   choice.binary = choice.binaryRx = choice.binaryTx = true;
-  EXPECT_FALSE(t.recording().StartLog(choice, logDir));
+  EXPECT_FALSE(t.recording().StartLog(choice, logDir).failed());
   EXPECT_TRUE(run.prompt.messages.empty());  // no "Wrong directory to save log files!"
   EXPECT_EQ(logDir, Folder("/logs") + "/");
   const std::string textPath = logDir + choice.prefix + ".txt";
@@ -108,13 +108,13 @@ TEST_P(NonAsciiPaths, LogFilesCommandFileEmulatorListsAndNamedEventsFile) {
 
   std::string savedAs;
   const std::string lists = Folder("/lists") + "/" + GetParam().utf8;
-  EXPECT_FALSE(t.emulatorEditor().SaveConfigFile(lists, savedAs));
+  EXPECT_FALSE(t.emulatorEditor().SaveConfigFile(lists, savedAs).failed());
   EXPECT_EQ(savedAs, lists + ".ecfg");
   EXPECT_TRUE(fs::exists(savedAs));
-  EXPECT_FALSE(t.emulatorEditor().LoadConfigFile(savedAs));
+  EXPECT_FALSE(t.emulatorEditor().LoadConfigFile(savedAs).failed());
 
   const std::string named = Folder("/events") + "/events.txt";  // lorvex-cli --events
-  EXPECT_FALSE(t.eventsFile().OpenPath(named));
+  EXPECT_FALSE(t.eventsFile().OpenPath(named).failed());
   EXPECT_TRUE(fs::exists(named));
   EXPECT_TRUE(run.prompt.messages.empty());
 }

@@ -48,7 +48,7 @@ TEST(LogReplay, DelayFormReplaysThePacketsWithTheirPauses) {
     RecordingRequest request;
     request.textPath = logPath;
     request.text.saveDelay = true;
-    ASSERT_FALSE(rec.terminal.recording().StartRecording(request));
+    ASSERT_FALSE(rec.terminal.recording().StartRecording(request).failed());
     for (std::size_t i = 0; i < packets.size(); ++i) {
       if (i > 0) rec.clock.AdvanceMillis(pausesMs[i - 1]);
       const std::size_t before = rec.terminal.log().Live().LineCount();

@@ -35,7 +35,7 @@ TEST(SettingsSession, FirstStartCreatesTheFilesWithDefaults) {
     EXPECT_TRUE(run.terminal.separation().pauseOn);
     EXPECT_EQ(run.terminal.separation().pauseMs, 100);
     EXPECT_EQ(run.terminal.events().Lines().back(), " [12:00:00:000] : Start terminal");
-    EXPECT_FALSE(run.session.Shutdown());
+    EXPECT_FALSE(run.session.Shutdown().failed());
   }
   EXPECT_EQ(FileSizeOf(dir.File("ListConfig")), 11303200);
   EXPECT_EQ(FileSizeOf(dir.File("OldCmdList")), 128000);
@@ -68,7 +68,7 @@ TEST(SettingsSession, ChangedSettingsComeBackAtTheNextStart) {
     t.rules().settings().global.filterMode = 1;
     t.rules().settings().set.noDataAlert = true;
     t.send().history().Load({"AT+GMR", "AT"});
-    EXPECT_FALSE(run.session.Shutdown());
+    EXPECT_FALSE(run.session.Shutdown().failed());
   }
   ProgramRun run(dir.Path());
   const LoadReport report = run.session.StartUp();
@@ -102,7 +102,7 @@ TEST(SettingsSession, EventsFileFollowsWriteInFile) {
     ProgramRun run(dir.Path());
     run.session.StartUp();
     EXPECT_TRUE(run.session.SetEventLogWriteInFile(true));
-    run.session.Shutdown();
+    (void)run.session.Shutdown();
   }
   const int64_t sizeAfterFirst = FileSizeOf(dir.File("Events.txt"));
   EXPECT_GT(sizeAfterFirst, 0);
@@ -110,7 +110,7 @@ TEST(SettingsSession, EventsFileFollowsWriteInFile) {
     ProgramRun run(dir.Path());
     run.session.StartUp();  // opens it again by itself
     EXPECT_TRUE(run.session.EventLogWriteInFile());
-    run.session.Shutdown();
+    (void)run.session.Shutdown();
   }
   EXPECT_GT(FileSizeOf(dir.File("Events.txt")), sizeAfterFirst);
 }
@@ -126,7 +126,7 @@ TEST(SettingsSession, AStartRemovesWhatAKilledSaveLeftBehind) {
     ::close(ready[0]);
     SafeFileWriter writer(dir.File("ListConfig"));
     const std::vector<uint8_t> bytes(1 << 20, 0x55);
-    if (writer.Open() || writer.Write(bytes)) ::_exit(1);
+    if (writer.Open().failed() || writer.Write(bytes).failed()) ::_exit(1);
     const char done = 'x';
     if (::write(ready[1], &done, 1) != 1) ::_exit(1);
     for (;;) ::pause();  // in the middle of the save
@@ -166,7 +166,7 @@ TEST(SettingsSession, NoSaveReplacesWhatIsNoRegularFile) {
   {
     ProgramRun run(dir.Path());
     run.session.StartUp();
-    run.session.Shutdown();
+    (void)run.session.Shutdown();
     const auto& lines = run.terminal.events().Lines();
     for (const char* told : {"CfgEmul\": a FIFO, not a regular file",
                              "CfgCustom\": a link to nothing, not a regular file"}) {
@@ -191,7 +191,7 @@ TEST(SettingsSession, AGarbledStoredBaudRateIsReplacedWithAnEvent) {
     MainPortSettings port = run.terminal.connection().Settings();
     port.baudText = "9600";
     run.terminal.connection().LoadSettings(port);
-    ASSERT_FALSE(run.session.Shutdown());
+    ASSERT_FALSE(run.session.Shutdown().failed());
   }
   std::vector<uint8_t> bytes = test::ReadBytes(dir.File("CnfgLVX"));
   bytes[798] = 6;  // the length byte of the baud rate text: "9600" and two bytes more

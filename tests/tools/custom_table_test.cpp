@@ -125,7 +125,7 @@ TEST(CustomTable, HexThenSaveAsCustomRendersHex) {
     EXPECT_TRUE(e.editor.FieldChanged(static_cast<uint8_t>(b), hex[b]));  // yellow until saved
   }
   EXPECT_EQ(RenderCustom(e.tables, {'A'}), "A");  // not live before the save
-  EXPECT_FALSE(e.editor.SaveAsCustom());
+  EXPECT_FALSE(e.editor.SaveAsCustom().failed());
   EXPECT_EQ(RenderCustom(e.tables, {0x0A, 0xFF, 'A'}), "0A FF 41 ");
   const Bytes table = ReadAll(dir.File("CfgCustom"));
   EXPECT_EQ(Slice(table, 10), (Bytes{3, '0', 'A', ' ', 0, 0, 0, 0, 0, 0, 0}));
@@ -165,7 +165,7 @@ TEST(CustomTable, EditingWithoutATemplateLeavesTheTemplatesFileAlone) {
   EXPECT_EQ(e.editor.Template(1).entries[7], "");
   EXPECT_FALSE(e.editor.TemplatesModified());
   EXPECT_FALSE(e.editor.RenameSelected("nobody"));
-  EXPECT_FALSE(e.editor.SaveTemplatesIfModified());
+  EXPECT_FALSE(e.editor.SaveTemplatesIfModified().failed());
   EXPECT_EQ(FileSizeOf(dir.File("CfgCustomBuf")), static_cast<int64_t>(before.size()) + 1);
 }
 
@@ -179,7 +179,7 @@ TEST(CustomTable, RenamedTemplateIsKeptAtClose) {
     e.editor.FieldChanged(65, "Alpha");
     EXPECT_TRUE(e.editor.RenameSelected("Letters"));
     EXPECT_TRUE(e.editor.TemplatesModified());
-    EXPECT_FALSE(e.editor.SaveTemplatesIfModified());
+    EXPECT_FALSE(e.editor.SaveTemplatesIfModified().failed());
   }
   const Bytes templates = ReadAll(dir.File("CfgCustomBuf"));
   EXPECT_EQ(Slice(templates, 257 * 2 + 256),
@@ -242,7 +242,7 @@ TEST(CustomTable, EmptyTemplatesFileIsRecreatedWithDefaultsOnSave) {
   e.editor.SelectTemplate(1);
   e.editor.RenameSelected("Mine");
   { std::ofstream truncate(dir.File("CfgCustomBuf"), std::ios::binary); }
-  EXPECT_FALSE(e.editor.SaveTemplates());
+  EXPECT_FALSE(e.editor.SaveTemplates().failed());
   EXPECT_EQ(e.editor.Template(1).name, "Custom 1");
   EXPECT_EQ(FileSizeOf(dir.File("CfgCustomBuf")), 8224 * 11);
 }

@@ -151,7 +151,7 @@ void ReceiveFloodTest::floodLargerThanTheFifoLosesNothing() {
   rig.terminal.SetLogLineListener(&checker);
   lorvex::RecordingRequest recording;
   recording.binaryPath = dir.File("rx.bin");
-  QVERIFY(!rig.terminal.recording().StartRecording(recording));
+  QVERIFY(!rig.terminal.recording().StartRecording(recording).failed());
   rig.window.show();
   // The window keeps every line: no clearing by size.
   rig.terminal.rules().settings().set.autoCleanLimit = std::numeric_limits<int32_t>::max();

@@ -244,7 +244,7 @@ void SettingsStartupTest::nonAsciiFoldersAreUsedAsTheyAre() {
     std::string logDir = g.logDir;
     lorvex::LogNameChoice choice;
     choice.prefix = "t";
-    QVERIFY(!run.terminal.recording().StartLog(choice, logDir));
+    QVERIFY(!run.terminal.recording().StartLog(choice, logDir).failed());
     QVERIFY(QFileInfo::exists(QString::fromStdString(logs + "/t.txt")));
     run.terminal.recording().Stop();
     run.window->close();

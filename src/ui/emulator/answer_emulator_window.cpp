@@ -512,7 +512,7 @@ void TFormAnsSensor::LoadCfgClick() {
                                                                    kFileFilter);
   if (path.isEmpty()) return;
   const lorvex::Error e = editor().LoadConfigFile(ToPath(path));
-  if (e) {
+  if (e.failed()) {
     terminal_.prompt().ShowMessage(e.message);
   } else {
     cfgFile_->setText(path);
@@ -528,7 +528,7 @@ void TFormAnsSensor::SaveCfgClick() {
                                                                    kFileFilter);
   if (path.isEmpty()) return;
   std::string savedAs;
-  if (const lorvex::Error e = editor().SaveConfigFile(ToPath(path), savedAs)) {
+  if (const lorvex::Error e = editor().SaveConfigFile(ToPath(path), savedAs); e.failed()) {
     terminal_.prompt().ShowMessage(e.message);
     return;
   }

@@ -102,7 +102,8 @@ void LogFilePanel::StartLogClick() {
   if (nameDialog_->exec() != QDialog::Accepted) return;
   // A folder that no longer exists is replaced in the settings by the
   // program's own.
-  recording.StartLog(nameDialog_->Choice(), LogDir());
+  // Every file that could not be created was shown and written as an event.
+  (void)recording.StartLog(nameDialog_->Choice(), LogDir());
   ShowRecordingState();
   if (recording.Recording()) {
     PaintField(hintLine_, kYellow);

@@ -405,7 +405,8 @@ void CommandPanel::AddStrCmdExit() {
   const auto stored = lorvex::SuffixToStoreOnLeave(SuffixText(), set.suffix);
   if (!stored) return;
   set.suffix = *stored;
-  if (const lorvex::Error e = session_->config().SaveSets()) terminal_.prompt().ShowMessage(e.message);
+  if (const lorvex::Error e = session_->config().SaveSets(); e.failed())
+    terminal_.prompt().ShowMessage(e.message);
 }
 
 void CommandPanel::Button51Click() {

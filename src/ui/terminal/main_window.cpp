@@ -352,7 +352,8 @@ void TForm1::SetSettingsSession(lorvex::SettingsSession* session) {
   if (session_ != nullptr) {
     SetShutdownHook([this] {
       commandTools_->StoreAtExit();
-      if (const lorvex::Error e = session_->Shutdown()) terminal_.prompt().ShowMessage(e.message);
+      if (const lorvex::Error e = session_->Shutdown(); e.failed())
+        terminal_.prompt().ShowMessage(e.message);
     });
   }
   LoadFromCore();

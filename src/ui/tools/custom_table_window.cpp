@@ -248,5 +248,5 @@ void TfrmCustomTable::SaveAsCustomClick() {
 }
 
 void TfrmCustomTable::ShowError(const lorvex::Error& e) {
-  if (e) prompt_.ShowMessage(e.message);
+  if (e.failed()) prompt_.ShowMessage(e.message);
 }
