@@ -117,7 +117,7 @@ TEST(OldMacroFile, EveryFieldOfARecordFromItsOffset) {
   TempDir dir;
   WriteBytes(dir.File("CmdConfig"), rec);
   OldMacroFile old;
-  ASSERT_FALSE(ReadOldMacroFile(dir.File("CmdConfig"), old));
+  ASSERT_FALSE(ReadOldMacroFile(dir.File("CmdConfig"), old).failed());
   ASSERT_EQ(old.records.size(), 1u);
   const OldMacroRecord& r = old.records[0];
   EXPECT_EQ(r.name, "Rig \xC0");

@@ -157,7 +157,7 @@ TEST_F(PortReaderTest, UnpluggedDeviceIsSeenGone) {
 // poll() refuses more descriptors than the process may have open; the reader
 // cannot wait for its device any more, and says so as a lost device instead of
 // ending unseen while the port still looks open.
-TEST_F(MainPortReaderTest, FailingPollIsALostDevice) {
+TEST_F(PortReaderTest, FailingPollIsALostDevice) {
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
   reader.Start(device);
