@@ -156,7 +156,7 @@ void ApplyFilter(const CliOptions& o, LogRules& rules) {
   if (o.filterText) {
     const std::string text = Utf8ToCp1251(*o.filterText);
     rules.settings().set.filterText = text;
-    rules.filter().FiltrLogChange(text);
+    rules.filter().SetFilterText(text);
   }
   if (o.filterMode) rules.settings().global.filterMode = *o.filterMode;
   if (o.skipRepeats) rules.settings().global.skipRepeats = true;

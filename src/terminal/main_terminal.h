@@ -122,7 +122,7 @@ class MainTerminal {
   // pressed); unset, the prompt asks a yes/no question.
   void SetOpenPortDialog(std::function<bool()> dialog);
   // BTClrStat "R" of the packet statistics.
-  void BTClrStatClick() { rules_.BTClrStatClick(&send_.statistics().packets); }
+  void ResetStatistics() { rules_.ResetStatistics(&send_.statistics().packets); }
   // BTResetCnt "R".
   void BTResetCntClick() { ResetTrafficCounters(counters_); }
   // ResRingBuf "Reset FIFO buffer".

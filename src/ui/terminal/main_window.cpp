@@ -486,7 +486,7 @@ void TForm1::chkOutNonPrintASCIIClick(bool on) { terminal_.chkOutNonPrintASCIICl
 
 void TForm1::sendAnsBTStartStopClick() {
   const ButtonBusy busy(pauseButton_);
-  terminal_.log().sendAnsBTStartStop();
+  terminal_.log().TogglePause();
   ShowLogViews();
 }
 
@@ -501,7 +501,7 @@ void TForm1::ShowLogViews() {
 
 void TForm1::sendAnsBTBTLogClick() {
   const ButtonBusy busy(clearButton_);
-  terminal_.log().sendAnsBTBTLog();
+  terminal_.log().ClearLogAndSnapshots();
   for (LogView* v : {mainLog_, snapshot_, secondSnapshot_}) v->Refresh();
   logChars_->setText(QString::number(terminal_.log().CharCount()));
 }
