@@ -282,7 +282,7 @@ int RunCli(const CliOptions& options) {
   CommandSender sender(terminal, suffix, sendMode);
   for (const std::string& command : options.sends) sender.Queue(command);
 
-  terminal.BTConnectClick();
+  terminal.ToggleConnection();
   if (!terminal.connection().IsPortOpen()) {
     console.Flush();
     return kExitPortFailed;
@@ -319,7 +319,7 @@ int RunCli(const CliOptions& options) {
       nextHousekeeping = now + std::chrono::milliseconds(MainTerminal::kHousekeepingMs);
     }
     if (options.autoConnect && now >= nextPresenceCheck) {
-      terminal.CheckConnectTimer();
+      terminal.PresenceCheckTick();
       nextPresenceCheck = now + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
     }
     if (!console.Flush()) break;

@@ -60,7 +60,7 @@ void MainTerminal::ConnectSendingModes() {
 void MainTerminal::SetOpenPortDialog(std::function<bool()> dialog) {
   SendHooks hooks = send_.hooks();
   hooks.openPortDialog = std::move(dialog);
-  hooks.connectPort = [this] { BTConnectClick(); };
+  hooks.connectPort = [this] { ToggleConnection(); };
   hooks.clearLogBeforeSend = [this] { rules_.autoClean().ClearBeforeSend(); };
   hooks.binaryLogSent = [this](const uint8_t* bytes, std::size_t n) {
     recording_.WriteSent(bytes, n);
@@ -125,8 +125,8 @@ int MainTerminal::AutoResetFifoTimer() {
   return next;
 }
 
-void MainTerminal::BTConnectClick() {
-  connection_.BTConnectClick();
+void MainTerminal::ToggleConnection() {
+  connection_.ToggleConnection();
   receiver_.pump().SetPortName(connection_.SavedPortName());
 }
 

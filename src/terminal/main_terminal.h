@@ -108,7 +108,7 @@ class MainTerminal {
   // CustomFunctions, 100 ms.
   HousekeepingView CustomFunctionsTimer();
   // CheckConnect, 1000 ms while AutoConnect is ticked.
-  void CheckConnectTimer() { connection_.CheckConnectTimer(); }
+  void PresenceCheckTick() { connection_.PresenceCheckTick(); }
   // tmrMinutes, 30 s: the operating time "dddd:hh:mm".
   std::string OperatingTimeText() const;
   // tmrAutoResetFIFO: empties the FIFO and returns the next interval,
@@ -117,7 +117,7 @@ class MainTerminal {
 
   // --- Actions ---------------------------------------------------------------
   // BTConnect: connects or disconnects and keeps the pump's port name.
-  void BTConnectClick();
+  void ToggleConnection();
   // The window's "Open port" dialog TOpenPortError (true: "Open port" was
   // pressed); unset, the prompt asks a yes/no question.
   void SetOpenPortDialog(std::function<bool()> dialog);

@@ -81,9 +81,9 @@ TEST(AfterAnswerOnAPty, EveryCommandFileLineGoesOutOnceInOrder) {
   SendingModes& modes = terminal.sendingModes();
   ASSERT_EQ(modes.LoadCommandFileNow(dir.File("commands.txt")), CommandFileLoadState::kLoaded);
   modes.CBModeSendChange(SendingMode::kAfterAnswer);
-  terminal.connection().ComPortChange(pty.SlavePath());
-  terminal.connection().BaudRateChange("115200");
-  terminal.BTConnectClick();
+  terminal.connection().SetPortName(pty.SlavePath());
+  terminal.connection().SetBaudText("115200");
+  terminal.ToggleConnection();
   ASSERT_TRUE(terminal.connection().IsPortOpen());
 
   EchoPeer peer(pty);

@@ -53,9 +53,9 @@ class SendingModesTest : public ::testing::Test {
   SendingModes& modes() { return terminal.sendingModes(); }
 
   void Connect() {
-    terminal.connection().ComPortChange(pty.SlavePath());
-    terminal.connection().BaudRateChange("115200");
-    terminal.BTConnectClick();
+    terminal.connection().SetPortName(pty.SlavePath());
+    terminal.connection().SetBaudText("115200");
+    terminal.ToggleConnection();
     ASSERT_TRUE(terminal.connection().IsPortOpen());
   }
 
@@ -190,7 +190,7 @@ TEST_F(SendingModesTest, PeriodicSendsTheCommandLineALittleMoreThanEveryPeriodWh
   Run(3500);
   EXPECT_EQ(sent, (std::vector<Sent>{{1, "AT"}, {1002, "AT"}, {2003, "AT"}, {3004, "AT"}}));
 
-  terminal.BTConnectClick();  // disconnect
+  terminal.ToggleConnection();  // disconnect
   sent.clear();
   Run(3000);
   EXPECT_TRUE(sent.empty());
@@ -316,7 +316,7 @@ TEST_F(SendingModesTest, CmdFromFileInManualSendsTheNextLineAtEachPress) {
   EXPECT_EQ(terminal.send().history().Entry(2), "L2");
 
   // "Cmd from file" with the port closed leads to the "Open port" dialog.
-  terminal.BTConnectClick();
+  terminal.ToggleConnection();
   modes().StartSendCommands();
   EXPECT_EQ(prompt.questions, std::vector<std::string>{std::string(kOpenPortQuestion)});
 }
@@ -344,13 +344,13 @@ TEST_F(SendingModesTest, ClicksSendInWhenChoosingAndFillTheCommandLineOtherwise)
 }
 
 TEST_F(SendingModesTest, SendOnConnectSendsTheCommandLineOrStartsTheFile) {
-  terminal.connection().SendAsReconnClick(true);
+  terminal.connection().SetSendOnConnect(true);
   modes().panel().commandLine = "HELLO";
   Connect();
   CollectSent();
   EXPECT_EQ(SentTexts(), std::vector<std::string>{"HELLO"});
 
-  terminal.BTConnectClick();  // disconnect
+  terminal.ToggleConnection();  // disconnect
   LoadFile("L1\nL2\n");
   Connect();
   CollectSent();
@@ -423,8 +423,8 @@ TEST(SendingModesStartUp, PeriodicWaitsForTheStartUpSecondAndAFileGoesOutOnce) {
       std::ofstream(dir.File("c.txt"), std::ios::binary) << c.file;
       ASSERT_EQ(modes.LoadCommandFileNow(dir.File("c.txt")), CommandFileLoadState::kLoaded);
     }
-    terminal.connection().ComPortChange(pty.SlavePath());
-    terminal.BTConnectClick();
+    terminal.connection().SetPortName(pty.SlavePath());
+    terminal.ToggleConnection();
     ASSERT_TRUE(terminal.connection().IsPortOpen());
     std::vector<int64_t> sentAt;
     for (int64_t ms = 1; ms <= 2500; ++ms) {
@@ -452,7 +452,7 @@ TEST(SendingModesSettings, ModePeriodAndSendOnConnectComeBackAtTheNextStart) {
     EXPECT_EQ(terminal.sendingModes().periodic().PeriodText(), "1000");
     terminal.sendingModes().CBModeSendChange(SendingMode::kPeriodic);
     terminal.sendingModes().PeriodTXChange("250");
-    terminal.connection().SendAsReconnClick(true);
+    terminal.connection().SetSendOnConnect(true);
     session.Current().suffix = "0D 0A";
     session.Current().sendMode = 1;
     EXPECT_FALSE(session.Shutdown());

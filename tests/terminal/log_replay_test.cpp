@@ -23,8 +23,8 @@ struct Terminal {
   test::PtyPair pty;
 
   Terminal() {
-    terminal.connection().ComPortChange(pty.SlavePath());
-    terminal.BTConnectClick();
+    terminal.connection().SetPortName(pty.SlavePath());
+    terminal.ToggleConnection();
   }
   // One millisecond of the program's life.
   void Step() {

@@ -257,7 +257,7 @@ QGroupBox* SeparationPanel::BuildFifoPage() {
   layout->addWidget(autoResetFifo_);
   connect(resRingBuf_, &QPushButton::clicked, this, &SeparationPanel::ResRingBufClick);
   connect(resetFifo_, &QCheckBox::clicked, this,
-          [this](bool on) { terminal_.connection().ResetFIFOClick(on); });
+          [this](bool on) { terminal_.connection().SetResetFifoOnClose(on); });
   connect(autoResetFifo_, &QCheckBox::clicked, this, &SeparationPanel::chk6Click);
   return page;
 }

@@ -377,7 +377,7 @@ void TForm1::LoadDisplayFromCore() {
 
 void TForm1::BTConnectClick() {
   const ButtonBusy busy(connectButton_);
-  terminal_.BTConnectClick();
+  terminal_.ToggleConnection();
   ShowConnectionState();
 }
 
@@ -413,7 +413,7 @@ void TForm1::ShowConnectionState() {
 }
 
 void TForm1::CheckConnectTimer() {
-  terminal_.CheckConnectTimer();
+  terminal_.PresenceCheckTick();
   ShowConnectionState();
 }
 
