@@ -308,14 +308,14 @@ int RunCli(const CliOptions& options) {
   while (gStopSignal == 0) {
     sender.PollStandardInput();
     sender.Tick();
-    terminal.RxTimerTimer();
+    terminal.ReceiveTick();
     const auto now = Steady::now();
     if (terminal.counters().ReceivedTotal != lastReceived) {
       lastReceived = terminal.counters().ReceivedTotal;
       lastActivity = now;
     }
     if (now >= nextHousekeeping) {
-      terminal.CustomFunctionsTimer();
+      terminal.HousekeepingTick();
       nextHousekeeping = now + std::chrono::milliseconds(MainTerminal::kHousekeepingMs);
     }
     if (options.autoConnect && now >= nextPresenceCheck) {

@@ -45,7 +45,7 @@ TEST(EmulatorOnAPty, AutoAnswersAtWithOk) {
   pty.Write(std::string("AT\r"));
   const auto tick = [&] {
     clock.AdvanceMillis(1);
-    terminal.RxTimerTimer();
+    terminal.ReceiveTick();
   };
   ASSERT_TRUE(test::WaitUntil([&] {
     tick();

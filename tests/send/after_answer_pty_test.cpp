@@ -91,7 +91,7 @@ TEST(AfterAnswerOnAPty, EveryCommandFileLineGoesOutOnceInOrder) {
   const auto runFor = [&](std::chrono::milliseconds d, auto done) {
     const auto end = std::chrono::steady_clock::now() + d;
     while (std::chrono::steady_clock::now() < end && !done()) {
-      terminal.RxTimerTimer();
+      terminal.ReceiveTick();
       std::this_thread::sleep_for(1ms);
     }
   };

@@ -39,7 +39,7 @@ class SendingModesTest : public ::testing::Test {
     terminal.separation().pauseOn = false;  // answers end at their CR
     // One second after start-up tmrDelay has started TimerPeriod.
     SetClock(0);
-    terminal.RxTimerTimer();
+    terminal.ReceiveTick();
     EXPECT_TRUE(modes().periodic().Running());
   }
 
@@ -74,8 +74,8 @@ class SendingModesTest : public ::testing::Test {
   void Run(int64_t ms) {
     for (int64_t i = 0; i < ms; ++i) {
       SetClock(++now);
-      terminal.RxTimerTimer();
-      if (now % MainTerminal::kHousekeepingMs == 0) terminal.CustomFunctionsTimer();
+      terminal.ReceiveTick();
+      if (now % MainTerminal::kHousekeepingMs == 0) terminal.HousekeepingTick();
       CollectSent();
     }
   }
@@ -96,7 +96,7 @@ class SendingModesTest : public ::testing::Test {
     const uint32_t before = terminal.counters().Output;
     pty.Write(text);
     ASSERT_TRUE(test::WaitUntil([&] {
-      terminal.RxTimerTimer();
+      terminal.ReceiveTick();
       return terminal.counters().Output >= before + text.size();
     }));
     CollectSent();
@@ -431,7 +431,7 @@ TEST(SendingModesStartUp, PeriodicWaitsForTheStartUpSecondAndAFileGoesOutOnce) {
       clock.Set(startUp + static_cast<double>(ms) / static_cast<double>(kMillisPerDay));
       if (c.file != nullptr && ms == 10) modes.StartSendCommands();
       const uint32_t before = terminal.send().statistics().packets;
-      terminal.RxTimerTimer();
+      terminal.ReceiveTick();
       if (terminal.send().statistics().packets != before) sentAt.push_back(ms);
     }
     EXPECT_EQ(sentAt, c.sentAt);
@@ -466,7 +466,7 @@ TEST(SendingModesSettings, ModePeriodAndSendOnConnectComeBackAtTheNextStart) {
   EXPECT_EQ(modes.Mode(), SendingMode::kPeriodic);
   EXPECT_FALSE(modes.periodic().Running()) << "tmrDelay starts TimerPeriod after a second";
   clock.AdvanceMillis(PeriodicTimer::kStartUpDelayMs);
-  terminal.RxTimerTimer();
+  terminal.ReceiveTick();
   EXPECT_TRUE(modes.periodic().Running());
   EXPECT_EQ(modes.periodic().Period(), 250);
   EXPECT_TRUE(terminal.connection().Settings().sendOnConnect);

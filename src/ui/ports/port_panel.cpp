@@ -130,8 +130,8 @@ void PortPanel::ConnectHandlers() {
   connect(sendAsReconn_, &QCheckBox::clicked, this, [this](bool ticked) {
     connection_.SetSendOnConnect(ticked);
   });
-  connect(invert_, &QCheckBox::clicked, this, [this](bool on) { terminal_.ChInvClick(on); });
-  connect(reverse_, &QCheckBox::clicked, this, [this](bool on) { terminal_.Chchk2Click(on); });
+  connect(invert_, &QCheckBox::clicked, this, [this](bool on) { terminal_.SetInvert(on); });
+  connect(reverse_, &QCheckBox::clicked, this, [this](bool on) { terminal_.SetReverse(on); });
 }
 
 void PortPanel::LoadFromCore() {

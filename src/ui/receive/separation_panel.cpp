@@ -375,7 +375,7 @@ void SeparationPanel::BeforeByteEditChange(int which) {
 
 void SeparationPanel::ResRingBufClick() {
   const ButtonBusy busy(resRingBuf_);
-  terminal_.ResRingBufClick();
+  terminal_.ResetFifo();
 }
 
 void SeparationPanel::chk6Click(bool on) {
@@ -387,5 +387,5 @@ void SeparationPanel::chk6Click(bool on) {
 }
 
 void SeparationPanel::tmrAutoResetFIFOTimer() {
-  tmrAutoResetFIFO_.setInterval(terminal_.AutoResetFifoTimer());
+  tmrAutoResetFIFO_.setInterval(terminal_.AutoResetFifoTick());
 }

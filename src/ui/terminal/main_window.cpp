@@ -426,7 +426,7 @@ void TForm1::tmrAutoConnectTimer() {
 
 void TForm1::BTResetCntClick() {
   const ButtonBusy busy(resetCounters_);
-  terminal_.BTResetCntClick();
+  terminal_.ResetCounters();
   PaintField(statusLine_, QColor());
 }
 
@@ -434,13 +434,13 @@ void TForm1::RxTimerTimer() {
   // The timer rests during the tick, so a modal window opened by a consumer
   // cannot start another tick.
   rxTimer_->stop();
-  terminal_.RxTimerTimer();
+  terminal_.ReceiveTick();
   if (macroTools_ != nullptr) macroTools_->RxTick();
   if (!shutDown_) rxTimer_->start();
 }
 
 void TForm1::CustomFunctionsTimer() {
-  const lorvex::HousekeepingView view = terminal_.CustomFunctionsTimer();
+  const lorvex::HousekeepingView view = terminal_.HousekeepingTick();
   logChars_->setText(QString::number(view.logCharCount));
   statusLine_->setText(FromCp1251(view.statusText));
   PaintField(statusLine_, view.statusYellow ? kYellow : QColor());
@@ -480,7 +480,7 @@ void TForm1::PrefixSwitchClick() {
 
 void TForm1::chkAddDateClick(bool on) { terminal_.display().addDate = on; }
 
-void TForm1::chkOutNonPrintASCIIClick(bool on) { terminal_.chkOutNonPrintASCIIClick(on); }
+void TForm1::chkOutNonPrintASCIIClick(bool on) { terminal_.SetHideNonPrinting(on); }
 
 // --- Log ------------------------------------------------------------------------
 
