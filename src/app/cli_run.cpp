@@ -156,7 +156,7 @@ void ApplyFilter(const CliOptions& o, LogRules& rules) {
   if (o.filterText) {
     const std::string text = Utf8ToCp1251(*o.filterText);
     rules.settings().set.filterText = text;
-    rules.filter().FiltrLogChange(text);
+    rules.filter().SetFilterText(text);
   }
   if (o.filterMode) rules.settings().global.filterMode = *o.filterMode;
   if (o.skipRepeats) rules.settings().global.skipRepeats = true;
@@ -294,7 +294,7 @@ std::optional<int> SetUp(CliRun& run) {
   run.sender.emplace(terminal, suffix, sendMode);
   for (const std::string& command : options.sends) run.sender->Queue(command);
 
-  terminal.BTConnectClick();
+  terminal.ToggleConnection();
   if (!terminal.connection().IsPortOpen()) {
     console.Flush();
     return kExitPortFailed;
@@ -327,18 +327,18 @@ int Loop(CliRun& run) {
   while (gStopSignal == 0) {
     sender.PollStandardInput();
     sender.Tick();
-    terminal.RxTimerTimer();
+    terminal.ReceiveTick();
     const auto now = Steady::now();
     if (terminal.counters().ReceivedTotal != lastReceived) {
       lastReceived = terminal.counters().ReceivedTotal;
       lastActivity = now;
     }
     if (now >= nextHousekeeping) {
-      terminal.CustomFunctionsTimer();
+      terminal.HousekeepingTick();
       nextHousekeeping = now + std::chrono::milliseconds(MainTerminal::kHousekeepingMs);
     }
     if (options.autoConnect && now >= nextPresenceCheck) {
-      terminal.CheckConnectTimer();
+      terminal.PresenceCheckTick();
       nextPresenceCheck = now + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
     }
     if (!run.console.Flush()) break;

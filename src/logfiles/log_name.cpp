@@ -34,22 +34,22 @@ std::string JoinFolder(std::string_view folder, std::string_view name) {
   return path;
 }
 
-void LogNameDialog::ChTxTextClick(bool on) {
+void LogNameDialog::SetTextTx(bool on) {
   choice_.textTx = on;
   choice_.text = choice_.textTx || choice_.textRx;
 }
 
-void LogNameDialog::ChRxTextClick(bool on) {
+void LogNameDialog::SetTextRx(bool on) {
   choice_.textRx = on;
   choice_.text = choice_.textTx || choice_.textRx;
 }
 
-void LogNameDialog::ChTxBinClick(bool on) {
+void LogNameDialog::SetBinaryTx(bool on) {
   choice_.binaryTx = on;
   choice_.binary = choice_.binaryTx || choice_.binaryRx;
 }
 
-void LogNameDialog::ChRxBinClick(bool on) {
+void LogNameDialog::SetBinaryRx(bool on) {
   choice_.binaryRx = on;
   choice_.binary = choice_.binaryTx || choice_.binaryRx;
 }

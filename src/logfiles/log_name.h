@@ -52,21 +52,23 @@ class LogNameDialog {
   // Every opening proposes the current date and time as the prefix.
   void Open(TimeStamp now) { choice_.prefix = DefaultLogPrefix(now); }
 
-  void LogFileNameChange(std::string_view prefix) { choice_.prefix.assign(prefix); }
-  void Edit1Change(std::string_view textExtension) { choice_.textExtension.assign(textExtension); }
-  void Edit2Change(std::string_view binaryExtension) {
-    choice_.binaryExtension.assign(binaryExtension);
+  // LogFileName, Edit1, Edit2.
+  void SetPrefix(std::string_view prefix) { choice_.prefix.assign(prefix); }
+  void SetTextExtension(std::string_view extension) { choice_.textExtension.assign(extension); }
+  void SetBinaryExtension(std::string_view extension) {
+    choice_.binaryExtension.assign(extension);
   }
 
-  void ChTextClick(bool on) { choice_.text = on; }
-  void ChBinClick(bool on) { choice_.binary = on; }
-  void ChKeepPausesClick(bool on) { choice_.saveDelay = on; }
-  // A direction box ticks its kind's main box exactly while one of the two
-  // direction boxes is ticked.
-  void ChTxTextClick(bool on);
-  void ChRxTextClick(bool on);
-  void ChTxBinClick(bool on);
-  void ChRxBinClick(bool on);
+  // ChText, ChBin, ChKeepPauses.
+  void SetRecordText(bool on) { choice_.text = on; }
+  void SetRecordBinary(bool on) { choice_.binary = on; }
+  void SetSaveDelay(bool on) { choice_.saveDelay = on; }
+  // ChTxText, ChRxText, ChTxBin, ChRxBin: a direction box ticks its kind's
+  // main box exactly while one of the two direction boxes is ticked.
+  void SetTextTx(bool on);
+  void SetTextRx(bool on);
+  void SetBinaryTx(bool on);
+  void SetBinaryRx(bool on);
 
   // sendAnsBT1 "OK": enabled only while at least one kind would be recorded.
   bool OkEnabled() const { return choice_.RecordsText() || choice_.RecordsBinary(); }

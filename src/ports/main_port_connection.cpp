@@ -70,39 +70,37 @@ void MainPortConnection::LoadSettings(const MainPortSettings& s) {
   if (connectedIndication_) {
     settings_.portName = connectedPort;  // a set switch does not move the connection
   } else {
-    ComPortChange(s.portName);
+    SetPortName(s.portName);
   }
 }
 
-void MainPortConnection::ComPortChange(const std::string& text) {
+void MainPortConnection::SetPortName(const std::string& text) {
   if (connectedIndication_) return;
   settings_.portName = text;
   comPortColour_ =
       IsImpossiblePortName(text, kMaxPortNameLength) ? PortColour::kRed : PortColour::kWhite;
 }
 
-void MainPortConnection::BaudRateChange(const std::string& text) {
+void MainPortConnection::SetBaudText(const std::string& text) {
   settings_.baudText = text;
   baudRateRed_ = false;
 }
 
-void MainPortConnection::ComBitsChange(int dataBits) { settings_.dataBits = dataBits; }
+void MainPortConnection::SetDataBits(int dataBits) { settings_.dataBits = dataBits; }
 
-void MainPortConnection::ParityBoxChange(int index) { settings_.parity = ParityFromIndex(index); }
+void MainPortConnection::SetParity(Parity parity) { settings_.parity = parity; }
 
-void MainPortConnection::ComStopBitsChange(int index) {
-  settings_.stopBits = StopBitsFromIndex(index);
-}
+void MainPortConnection::SetStopBits(StopBits stopBits) { settings_.stopBits = stopBits; }
 
-void MainPortConnection::cbbHandsHakingChange(int index) {
-  settings_.handshake = HandshakeFromIndex(index);
+void MainPortConnection::SetHandshake(Handshake handshake) {
+  settings_.handshake = handshake;
   applied_.handshake = settings_.handshake;
   if (connectedIndication_ && portOpen_) {
     if (Error e = device_.Apply(applied_); e.failed()) Event("Port settings error: " + e.message);
   }
 }
 
-void MainPortConnection::AutoConnectClick(bool ticked) {
+void MainPortConnection::SetAutoConnect(bool ticked) {
   settings_.autoConnect = ticked;
   if (ticked) prompt_.ShowMessage("With AutoConnect enabled, some COM port drivers may have errors!");
 }
@@ -133,7 +131,7 @@ void MainPortConnection::ScanPorts(bool atStartUp) {
   } else if (found) {
     selectedPort_ = 0;
   }
-  if (selectedPort_ == 0) ComPortChange(portList_.front());
+  if (selectedPort_ == 0) SetPortName(portList_.front());
 }
 
 // --- Opening and closing ----------------------------------------------------
@@ -272,7 +270,7 @@ Error MainPortConnection::Write(const uint8_t* data, std::size_t n) {
 
 // --- Connect button, presence check ---------------------------------------
 
-void MainPortConnection::BTConnectClick() {
+void MainPortConnection::ToggleConnection() {
   if (connectionWanted_) {
     ClosePort();
     // The connection's own port: the field may have been refilled meanwhile.
@@ -280,7 +278,7 @@ void MainPortConnection::BTConnectClick() {
     connectionWanted_ = false;
     comPortColour_ = PortColour::kWhite;
     connectedIndication_ = false;
-    ComPortChange(settings_.portName);
+    SetPortName(settings_.portName);
     return;
   }
   const std::string name = settings_.portName;
@@ -323,7 +321,7 @@ bool MainPortConnection::Alive() {
   return !device_.Apply(applied_).failed();
 }
 
-void MainPortConnection::CheckConnectTimer() {
+void MainPortConnection::PresenceCheckTick() {
   const bool alive = Alive();
   if (!settings_.autoConnect) {
     if ((portOpen_ && !alive) || (connectionWanted_ && !portOpen_)) comPortColour_ = PortColour::kRed;

@@ -86,19 +86,22 @@ class MainPortConnection {
   // ComPort edited or chosen: red while no device can have the name (see
   // IsImpossiblePortName). While connected the connection keeps its port:
   // the field is disabled then, and a refilled list changes nothing.
-  void ComPortChange(const std::string& text);
+  void SetPortName(const std::string& text);
   // BaudRate typed or chosen: the red mark goes.
-  void BaudRateChange(const std::string& text);
-  void ComBitsChange(int dataBits);
-  void ParityBoxChange(int index);  // outside 0..4 reads as "NO"
-  void ComStopBitsChange(int index);
-  // Also applied to the open device at once while connected.
-  void cbbHandsHakingChange(int index);
-  // Ticking shows the warning about drivers.
-  void AutoConnectClick(bool ticked);
-  void ChAconnPortClick(bool ticked) { settings_.autoConnectAtStart = ticked; }
-  void SendAsReconnClick(bool ticked) { settings_.sendOnConnect = ticked; }
-  void ResetFIFOClick(bool ticked) { settings_.resetFifoOnClose = ticked; }
+  void SetBaudText(const std::string& text);
+  // ComBits, ParityBox, ComStopBits (the window maps their items with
+  // ParityFromIndex and StopBitsFromIndex).
+  void SetDataBits(int dataBits);
+  void SetParity(Parity parity);
+  void SetStopBits(StopBits stopBits);
+  // cbbHandsHaking; also applied to the open device at once while connected.
+  void SetHandshake(Handshake handshake);
+  // AutoConnect: ticking shows the warning about drivers.
+  void SetAutoConnect(bool ticked);
+  // ChAconnPort, SendAsReconn, ResetFIFO.
+  void SetAutoConnectAtStart(bool ticked) { settings_.autoConnectAtStart = ticked; }
+  void SetSendOnConnect(bool ticked) { settings_.sendOnConnect = ticked; }
+  void SetResetFifoOnClose(bool ticked) { settings_.resetFifoOnClose = ticked; }
 
   // --- Port list ----------------------------------------------------------
   // Refills the list: the connection's port (while connected) or the saved
@@ -111,9 +114,10 @@ class MainPortConnection {
   int SelectedPortIndex() const { return selectedPort_; }  // -1: none
 
   // --- Connecting -----------------------------------------------------------
-  void BTConnectClick();
+  // BTConnect: connects or disconnects.
+  void ToggleConnection();
   // Presence check of the CheckConnect timer (1000 ms while AutoConnect).
-  void CheckConnectTimer();
+  void PresenceCheckTick();
   // Runs the send-on-connect action once the delay after a reconnection has
   // passed. The owner calls it often (the housekeeping tick).
   void PendingActionsTick();

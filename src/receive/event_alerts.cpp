@@ -123,18 +123,18 @@ void EventAlerts::ShowNextNotice() {
   }
 }
 
-void EventAlerts::NoticeCheckBoxClick(bool checked) {
-  notice_.chk1Click(checked);
+void EventAlerts::SetNoticeDoNotNotify(bool checked) {
+  notice_.SetDoNotNotify(checked);
   AfterNoticeInput();
 }
 
-void EventAlerts::NoticeOkClick() {
-  notice_.Bt2Click();
+void EventAlerts::AcknowledgeNotice() {
+  notice_.Acknowledge();
   AfterNoticeInput();
 }
 
-void EventAlerts::NoticeEventSetupClick() {
-  notice_.Bt1Click();
+void EventAlerts::ChooseNoticeEventSetup() {
+  notice_.ChooseEventSetup();
   AfterNoticeInput();
 }
 

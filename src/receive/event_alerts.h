@@ -95,9 +95,9 @@ class EventAlerts {
   // The notice window's controls; each end applies the result to the flag of
   // the notice's kind and set, tells the presenter and shows the next one.
   const NoticeWindow& Notice() const { return notice_; }
-  void NoticeCheckBoxClick(bool checked);
-  void NoticeOkClick();
-  void NoticeEventSetupClick();
+  void SetNoticeDoNotNotify(bool checked);
+  void AcknowledgeNotice();
+  void ChooseNoticeEventSetup();
   // Runs the 30 s timer off the clock (housekeeping tick).
   void NoticeTimerTick();
 

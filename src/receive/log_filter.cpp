@@ -47,7 +47,7 @@ LineDecision LogFilter::Decide(std::string_view text) {
   return decision;
 }
 
-void LogFilter::FiltrLogChange(std::string_view text) {
+void LogFilter::SetFilterText(std::string_view text) {
   filterText_.assign(text);
   matchCount_ = 0;
   const std::size_t m = filterText_.size();

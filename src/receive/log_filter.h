@@ -38,7 +38,7 @@ class LogFilter {
 
   // The filter text changed (typed, or loaded with a set): the match count
   // starts again at 0.
-  void FiltrLogChange(std::string_view text);
+  void SetFilterText(std::string_view text);
   const std::string& FilterText() const { return filterText_; }
 
   uint32_t MatchCount() const { return matchCount_; }

@@ -12,7 +12,7 @@ LogRules::LogRules(const LogRulesParts& parts)
 
 void LogRules::ApplySet(const LogRuleSetSettings& set, int setNumber) {
   settings_.set = set;
-  filter_.FiltrLogChange(set.filterText);
+  filter_.SetFilterText(set.filterText);
   alerts_.SetCurrentSet(setNumber);
 }
 
@@ -27,7 +27,7 @@ void LogRules::HousekeepingTick() {
   alerts_.DeliverAlerts();
 }
 
-void LogRules::BTClrStatClick(uint32_t* sentPackets) {
+void LogRules::ResetStatistics(uint32_t* sentPackets) {
   statistics_.Reset();
   if (sentPackets != nullptr) *sentPackets = 0;
   filter_.ResetMatchCount();

@@ -61,7 +61,7 @@ class LogRules final : public LogLineChecks {
 
   // BTClrStat "R": statistics, sent packets (kept by the send pipeline; may
   // be null), match count, lost bytes and the event memo.
-  void BTClrStatClick(uint32_t* sentPackets);
+  void ResetStatistics(uint32_t* sentPackets);
 
  private:
   LogRuleSettings settings_;

@@ -48,7 +48,7 @@ void MainLog::MemoUpd(const MemoUpdCall& call) {
   if (decision.capture) PauseLog();
 }
 
-void MainLog::sendAnsBTStartStop() {
+void MainLog::TogglePause() {
   if (paused_) {
     paused_ = false;
     return;
@@ -76,7 +76,7 @@ void MainLog::TakeSnapshots() {
   }
 }
 
-void MainLog::sendAnsBTBTLog() {
+void MainLog::ClearLogAndSnapshots() {
   live_.Clear();
   snapshot_.Clear();
   secondSnapshot_.Clear();

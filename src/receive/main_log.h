@@ -111,8 +111,8 @@ class MainLog {
   // Writes one line only into the second log.
   void MemoUpdSecondLogOnly(std::string_view line, LogColour colour);
 
-  // Pause button sendAnsBTStartStop: pauses or resumes.
-  void sendAnsBTStartStop();
+  // The pause button (sendAnsBTStartStop): pauses or resumes.
+  void TogglePause();
   // Pauses unless already paused (the "Capture" filter).
   void PauseLog();
   bool Paused() const { return paused_; }
@@ -122,7 +122,7 @@ class MainLog {
 
   // "Clear log" (sendAnsBTBTLog): empties the log and both snapshots, zeroes
   // the main and second log character counts.
-  void sendAnsBTBTLog();
+  void ClearLogAndSnapshots();
   // Clear logs of auto-clean and of "clear before send": empties the live main
   // and second logs and zeroes both counts; snapshots stay.
   void ClearLogs();

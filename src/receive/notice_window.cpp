@@ -15,14 +15,14 @@ void NoticeWindow::Show(int source, std::string_view message) {
   end_ = NoticeEnd::kStillOpen;
 }
 
-void NoticeWindow::chk1Click(bool checked) {
+void NoticeWindow::SetDoNotNotify(bool checked) {
   if (!open_) return;
   checked_ = checked;
   doNotNotify_ = checked;
   timerRunning_ = false;
 }
 
-void NoticeWindow::tmr1Timer() {
+void NoticeWindow::TimeOut() {
   if (!TimerRunning()) return;
   doNotNotify_ = true;
   Close(NoticeEnd::kTimedOut);
@@ -30,7 +30,7 @@ void NoticeWindow::tmr1Timer() {
 
 void NoticeWindow::TimerTick() {
   if (!TimerRunning()) return;
-  if (WeekMillisSince(shownAt_, clock_.NowWeekMillis()) >= kTimeoutMs) tmr1Timer();
+  if (WeekMillisSince(shownAt_, clock_.NowWeekMillis()) >= kTimeoutMs) TimeOut();
 }
 
 void NoticeWindow::Close(NoticeEnd end) {

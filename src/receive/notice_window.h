@@ -7,7 +7,7 @@
 // expires the result becomes true and the window closes by itself.
 //
 // The timer runs off the injectable Clock: the owner calls TimerTick() now
-// and then (the housekeeping tick), or tmr1Timer() from a real 30 s timer.
+// and then (the housekeeping tick), or TimeOut() from a real 30 s timer.
 
 #include <cstdint>
 #include <string>
@@ -48,13 +48,13 @@ class NoticeWindow {
   NoticeEnd End() const { return end_; }
 
   // chk1: the result follows the check box; the timer stops for good.
-  void chk1Click(bool checked);
+  void SetDoNotNotify(bool checked);
   // Bt2 "OK" (also closing the window by its frame).
-  void Bt2Click() { Close(NoticeEnd::kOk); }
+  void Acknowledge() { Close(NoticeEnd::kOk); }
   // Bt1 "Event setup": closes; the owner then opens the setup of Source().
-  void Bt1Click() { Close(NoticeEnd::kEventSetup); }
+  void ChooseEventSetup() { Close(NoticeEnd::kEventSetup); }
   // tmr1 expired: the result becomes true and the window closes.
-  void tmr1Timer();
+  void TimeOut();
   // Fires tmr1 once kTimeoutMs have passed since Show while it runs.
   void TimerTick();
 

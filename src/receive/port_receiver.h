@@ -66,8 +66,8 @@ class PortReceiver {
   void Reset() { fifo_.Reset(); }
 
   // --- The receive tick -------------------------------------------------------
-  // Collects the reader's report and runs the pump (RxTimerTimer).
-  void RxTimerTimer(bool portOpen) { pump_.RxTimerTimer(reader_.TakeReadReport(), portOpen); }
+  // Collects the reader's report and runs the pump (the RxTimer tick).
+  void ReceiveTick(bool portOpen) { pump_.ReceiveTick(reader_.TakeReadReport(), portOpen); }
 
  private:
   const ReceiverSizes sizes_;

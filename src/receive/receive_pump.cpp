@@ -82,7 +82,7 @@ void ReceivePump::SetConsumers(ReceiveConsumers* consumers) {
   consumers_ = consumers != nullptr ? consumers : &defaultConsumers_;
 }
 
-void ReceivePump::RxTimerTimer(const DriverReadReport& report, bool portOpen) {
+void ReceivePump::ReceiveTick(const DriverReadReport& report, bool portOpen) {
   if (inTick_) return;
   inTick_ = true;
   AcceptDriverReport(report, portOpen);

@@ -110,10 +110,10 @@ class ReceivePump {
   void SetPortName(std::string_view name) { portName_.assign(name); }
   const std::string& PortName() const { return portName_; }
 
-  // One tick (RxTimerTimer): the report of the reader thread since the last
+  // One tick (RxTimer): the report of the reader thread since the last
   // tick and whether the port is open. Ignored when called from inside a tick
   // (a consumer's nested message loop).
-  void RxTimerTimer(const DriverReadReport& report, bool portOpen);
+  void ReceiveTick(const DriverReadReport& report, bool portOpen);
   bool InTick() const { return inTick_; }
   // Renders the packet under assembly now, whatever the rules say; used when a
   // headless run ends so that nothing received stays unwritten.

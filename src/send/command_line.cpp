@@ -22,8 +22,8 @@ std::string MainStrCmdCtrlEnter(SendPipeline& pipeline, std::string_view line,
 }
 
 void MainStrCmdUpArrow(MainLog& log) {
-  log.ClearLogs();       // live main and second log, both counts
-  log.sendAnsBTBTLog();  // the frozen views
+  log.ClearLogs();             // live main and second log, both counts
+  log.ClearLogAndSnapshots();  // the frozen views
 }
 
 }  // namespace lorvex

@@ -60,7 +60,7 @@ void MainTerminal::ConnectSendingModes() {
 void MainTerminal::SetOpenPortDialog(std::function<bool()> dialog) {
   SendHooks hooks = send_.hooks();
   hooks.openPortDialog = std::move(dialog);
-  hooks.connectPort = [this] { BTConnectClick(); };
+  hooks.connectPort = [this] { ToggleConnection(); };
   hooks.clearLogBeforeSend = [this] { rules_.autoClean().ClearBeforeSend(); };
   hooks.binaryLogSent = [this](const uint8_t* bytes, std::size_t n) {
     recording_.WriteSent(bytes, n);
@@ -70,9 +70,9 @@ void MainTerminal::SetOpenPortDialog(std::function<bool()> dialog) {
 
 MainTerminal::~MainTerminal() { Shutdown(); }
 
-void MainTerminal::RxTimerTimer() {
+void MainTerminal::ReceiveTick() {
   send_.SendTick();
-  receiver_.RxTimerTimer(connection_.IsPortOpen());
+  receiver_.ReceiveTick(connection_.IsPortOpen());
   rules_.AfterReceiveTick();
   sendingModes_.TimerTick();
   emulator_.MatchTick();
@@ -87,7 +87,7 @@ Error MainTerminal::SaveEmulatorFiles() const {
   return emulatorFiles_.Save(emulator_.Lists(), emulator_.Templates());
 }
 
-HousekeepingView MainTerminal::CustomFunctionsTimer() {
+HousekeepingView MainTerminal::HousekeepingTick() {
   HousekeepingView view;
   const TimeStamp now = clock_.Now();
   view.logCharCount = log_.CharCount();
@@ -115,7 +115,7 @@ std::string MainTerminal::OperatingTimeText() const {
   return lorvex::OperatingTimeText(startTime_, clock_.Now());
 }
 
-int MainTerminal::AutoResetFifoTimer() {
+int MainTerminal::AutoResetFifoTick() {
   // A small generator reseeded from the clock on every tick, as the interval
   // only needs to wander, not to be unpredictable.
   randomState_ ^= static_cast<uint32_t>(clock_.NowWeekMillis());
@@ -125,8 +125,8 @@ int MainTerminal::AutoResetFifoTimer() {
   return next;
 }
 
-void MainTerminal::BTConnectClick() {
-  connection_.BTConnectClick();
+void MainTerminal::ToggleConnection() {
+  connection_.ToggleConnection();
   receiver_.pump().SetPortName(connection_.SavedPortName());
 }
 

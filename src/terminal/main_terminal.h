@@ -104,34 +104,34 @@ class MainTerminal {
   // --- Timer ticks ---------------------------------------------------------
   // RxTimer, 1 ms: collects the reader's report, runs the receive pump and
   // the answer emulator's matching and sending.
-  void RxTimerTimer();
+  void ReceiveTick();
   // CustomFunctions, 100 ms.
-  HousekeepingView CustomFunctionsTimer();
+  HousekeepingView HousekeepingTick();
   // CheckConnect, 1000 ms while AutoConnect is ticked.
-  void CheckConnectTimer() { connection_.CheckConnectTimer(); }
+  void PresenceCheckTick() { connection_.PresenceCheckTick(); }
   // tmrMinutes, 30 s: the operating time "dddd:hh:mm".
   std::string OperatingTimeText() const;
   // tmrAutoResetFIFO: empties the FIFO and returns the next interval,
   // 1000 + 0..199 ms.
-  int AutoResetFifoTimer();
+  int AutoResetFifoTick();
 
   // --- Actions ---------------------------------------------------------------
   // BTConnect: connects or disconnects and keeps the pump's port name.
-  void BTConnectClick();
+  void ToggleConnection();
   // The window's "Open port" dialog TOpenPortError (true: "Open port" was
   // pressed); unset, the prompt asks a yes/no question.
   void SetOpenPortDialog(std::function<bool()> dialog);
   // BTClrStat "R" of the packet statistics.
-  void BTClrStatClick() { rules_.BTClrStatClick(&send_.statistics().packets); }
+  void ResetStatistics() { rules_.ResetStatistics(&send_.statistics().packets); }
   // BTResetCnt "R".
-  void BTResetCntClick() { ResetTrafficCounters(counters_); }
+  void ResetCounters() { ResetTrafficCounters(counters_); }
   // ResRingBuf "Reset FIFO buffer".
-  void ResRingBufClick() { receiver_.Reset(); }
+  void ResetFifo() { receiver_.Reset(); }
   // ChInv / Chchk2: byte actions on received (and later sent) bytes.
-  void ChInvClick(bool on) { receiver_.fifo().SetInvert(on); }
-  void Chchk2Click(bool on) { receiver_.fifo().SetReverse(on); }
+  void SetInvert(bool on) { receiver_.fifo().SetInvert(on); }
+  void SetReverse(bool on) { receiver_.fifo().SetReverse(on); }
   // chkOutNonPrintASCII.
-  void chkOutNonPrintASCIIClick(bool on) { tables_.SetHideNonPrinting(on); }
+  void SetHideNonPrinting(bool on) { tables_.SetHideNonPrinting(on); }
   // Program exit: closes the port.
   void Shutdown();
 

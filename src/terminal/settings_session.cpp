@@ -138,7 +138,7 @@ void SettingsSession::SwitchToSet(int number) {
   config_.Global().currentSet = CurrentSetFromStored(number);
   LoadCurrentSet();
   if (filtering) {
-    rules.filter().FiltrLogChange(filterInForce);
+    rules.filter().SetFilterText(filterInForce);
     rules.settings().set.filterText = filterInForce;
   }
 }

@@ -27,9 +27,9 @@ TEST(EmulatorOnAPty, AutoAnswersAtWithOk) {
   RecordingPrompt prompt;
   MainTerminal terminal(clock, prompt);
   terminal.separation().pauseOn = false;  // the request ends at its CR
-  terminal.connection().ComPortChange(pty.SlavePath());
-  terminal.connection().BaudRateChange("115200");
-  terminal.BTConnectClick();
+  terminal.connection().SetPortName(pty.SlavePath());
+  terminal.connection().SetBaudText("115200");
+  terminal.ToggleConnection();
   ASSERT_TRUE(terminal.connection().IsPortOpen());
 
   AnswerEmulator& emulator = terminal.emulator();
@@ -45,7 +45,7 @@ TEST(EmulatorOnAPty, AutoAnswersAtWithOk) {
   pty.Write(std::string("AT\r"));
   const auto tick = [&] {
     clock.AdvanceMillis(1);
-    terminal.RxTimerTimer();
+    terminal.ReceiveTick();
   };
   ASSERT_TRUE(test::WaitUntil([&] {
     tick();

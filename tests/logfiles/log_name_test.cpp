@@ -12,7 +12,7 @@ TEST(LogName, PrefixIsTheDateAndTimeOfEachOpening) {
   LogNameDialog dialog;
   dialog.Open(EncodeTimeStamp(2025, 4, 11, 9, 5, 2, 345));
   EXPECT_EQ(dialog.Choice().prefix, "2025-04-11_090502_");
-  dialog.LogFileNameChange("mine_");
+  dialog.SetPrefix("mine_");
   dialog.Open(EncodeTimeStamp(2026, 12, 31, 23, 59, 59));
   EXPECT_EQ(dialog.Choice().prefix, "2026-12-31_235959_");
 }
@@ -30,25 +30,25 @@ TEST(LogName, DefaultsAndBoxRules) {
   EXPECT_FALSE(dialog.BinaryDirectionsEnabled());
 
   // Unticking both text directions unticks the text box: nothing to record.
-  dialog.ChTxTextClick(false);
+  dialog.SetTextTx(false);
   EXPECT_TRUE(c.text);
-  dialog.ChRxTextClick(false);
+  dialog.SetTextRx(false);
   EXPECT_FALSE(c.text);
   EXPECT_FALSE(dialog.OkEnabled());
   EXPECT_FALSE(dialog.TextOptionsEnabled());
 
   // The binary box alone records nothing until a direction is ticked.
-  dialog.ChBinClick(true);
+  dialog.SetRecordBinary(true);
   EXPECT_TRUE(dialog.BinaryDirectionsEnabled());
   EXPECT_FALSE(dialog.OkEnabled());
-  dialog.ChRxBinClick(true);
+  dialog.SetBinaryRx(true);
   EXPECT_TRUE(c.RecordsBinary());
   EXPECT_TRUE(dialog.OkEnabled());
-  dialog.ChRxBinClick(false);
+  dialog.SetBinaryRx(false);
   EXPECT_FALSE(c.binary);
 
   // A direction ticks its main box again.
-  dialog.ChTxTextClick(true);
+  dialog.SetTextTx(true);
   EXPECT_TRUE(c.RecordsText());
   EXPECT_TRUE(c.textTx);
   EXPECT_FALSE(c.textRx);

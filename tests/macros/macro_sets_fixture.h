@@ -52,9 +52,9 @@ class MacroSetsTest : public ::testing::Test {
 
   void ConnectTo(PtyPair& pty) {
     MainPortConnection& c = run.terminal.connection();
-    c.ComPortChange(pty.SlavePath());
-    c.BaudRateChange("115200");
-    run.terminal.BTConnectClick();
+    c.SetPortName(pty.SlavePath());
+    c.SetBaudText("115200");
+    run.terminal.ToggleConnection();
     ASSERT_TRUE(c.IsPortOpen());
   }
 

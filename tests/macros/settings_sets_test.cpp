@@ -63,7 +63,7 @@ TEST_F(MacroSetsTest, SwitchingCarriesTheLiveSettingsOfEachSet) {
 TEST_F(MacroSetsTest, ActiveFilterStaysInForceAcrossASwitch) {
   Set(2).logRules.filterText = "OK";
   Set(3).logRules.filterText = "BUSY";
-  run.terminal.rules().filter().FiltrLogChange("ERR");
+  run.terminal.rules().filter().SetFilterText("ERR");
   run.terminal.rules().settings().global.filterMode = static_cast<int32_t>(FilterMode::kCapture);
   run.sets.ListIncClick();
   EXPECT_EQ(run.terminal.rules().filter().FilterText(), "ERR");

@@ -48,8 +48,8 @@ class MainPortConnectionTest : public ::testing::Test {
   }
 
   void Choose(const std::string& portName, const std::string& baud = "115200") {
-    connection.ComPortChange(portName);
-    connection.BaudRateChange(baud);
+    connection.SetPortName(portName);
+    connection.SetBaudText(baud);
   }
 
   TempDir sysfs;  // empty fake /sys: no machine device is ever looked at
@@ -66,10 +66,10 @@ TEST_F(MainPortConnectionTest, ConnectReceiveAndDisconnectOnAPty) {
   PtyPair pty;
   pty.Write("stale");  // waiting in the driver before the connect: discarded
   Choose(pty.SlavePath());
-  connection.SendAsReconnClick(true);
+  connection.SetSendOnConnect(true);
   EXPECT_TRUE(connection.LineControlsEnabled());
 
-  connection.BTConnectClick();
+  connection.ToggleConnection();
   ASSERT_TRUE(connection.IsPortOpen());
   EXPECT_EQ(Events(), std::vector<std::string>{"Port open OK " + pty.SlavePath()});
   EXPECT_TRUE(prompt.messages.empty());
@@ -91,7 +91,7 @@ TEST_F(MainPortConnectionTest, ConnectReceiveAndDisconnectOnAPty) {
   EXPECT_TRUE(connection.WaitOutputDrained());
   EXPECT_EQ(pty.Read(3, std::chrono::seconds(2)), std::vector<uint8_t>(command, command + 3));
 
-  connection.BTConnectClick();
+  connection.ToggleConnection();
   EXPECT_FALSE(connection.IsPortOpen());
   EXPECT_EQ(Events().back(), "Port close OK " + pty.SlavePath());
   EXPECT_STREQ(connection.ConnectCaption(), "Connect");
@@ -165,7 +165,7 @@ TEST_F(MainPortConnectionTest, FailedOpensTellTheUserWhy) {
     SCOPED_TRACE(c.portName);
     prompt.messages.clear();
     Choose(c.portName);
-    connection.BTConnectClick();
+    connection.ToggleConnection();
     EXPECT_FALSE(connection.IsPortOpen());
     EXPECT_EQ(prompt.messages, c.messages);
     EXPECT_EQ(Events().back(), c.event);
@@ -211,8 +211,8 @@ std::string OpenMessageOf(const std::string& path) {
   EventLog events;
   test::ReceiverRig rig{clock};
   MainPortConnection connection{clock, prompt, events, rig.receiver, sysfs.Path()};
-  connection.ComPortChange(path);
-  connection.BTConnectClick();
+  connection.SetPortName(path);
+  connection.ToggleConnection();
   std::string out = prompt.messages.empty() ? "" : prompt.messages.front();
   const std::string& event = events.Lines().back();
   return out + "|" + event.substr(event.find(": ") + 2);
@@ -243,21 +243,21 @@ TEST_F(MainPortConnectionTest, PermissionAndBusyFailuresSayWhatToDo) {
 TEST_F(MainPortConnectionTest, BaudRateTextRules) {
   PtyPair pty;
   Choose(pty.SlavePath(), "12345678");  // 8 digits: red, opens at 1200
-  connection.BTConnectClick();
+  connection.ToggleConnection();
   ASSERT_TRUE(connection.IsPortOpen());
   EXPECT_TRUE(connection.BaudRateRed());
   EXPECT_EQ(connection.AppliedSettings().baudRate, 1200u);
-  connection.BTConnectClick();
-  connection.BaudRateChange("1843200");  // typing clears the mark
+  connection.ToggleConnection();
+  connection.SetBaudText("1843200");  // typing clears the mark
   EXPECT_FALSE(connection.BaudRateRed());
 
-  connection.BTConnectClick();
+  connection.ToggleConnection();
   ASSERT_TRUE(connection.IsPortOpen());
   EXPECT_EQ(connection.AppliedSettings().baudRate, 1843200u);
-  connection.BTConnectClick();
+  connection.ToggleConnection();
 
   Choose(pty.SlavePath(), "");  // no rate at all: refused instead of hanging up the line
-  connection.BTConnectClick();
+  connection.ToggleConnection();
   EXPECT_FALSE(connection.IsPortOpen());
   EXPECT_EQ(prompt.messages,
             std::vector<std::string>{"Port open error\n" + pty.SlavePath() + ": baud rate 0"});
@@ -291,16 +291,16 @@ TEST(BaudRateRules, UsableTextsAndRatesTheDeviceTook) {
 TEST_F(MainPortConnectionTest, WhatTheDeviceTookInsteadIsLogged) {
   PtyPair pty;
   Choose(pty.SlavePath(), "1843200");
-  connection.ParityBoxChange(2);
-  connection.ComStopBitsChange(1);
-  connection.BTConnectClick();
+  connection.SetParity(Parity::kEven);
+  connection.SetStopBits(StopBits::kOneAndHalf);
+  connection.ToggleConnection();
   ASSERT_TRUE(connection.IsPortOpen());
   // A pty keeps the rate and the long stop but forces 8 bits without parity.
   EXPECT_EQ(Events().front(),
             "Port " + pty.SlavePath() + " took 1843200 8 NO 2 instead of 1843200 8 EVEN 1,5");
   EXPECT_EQ(Events().back(), "Port open OK " + pty.SlavePath());
   EXPECT_EQ(LineSettingsText(connection.TakenSettings()), "1843200 8 NO 2");
-  connection.cbbHandsHakingChange(1);  // applied at once; a pty has no RTS line
+  connection.SetHandshake(Handshake::kRtsOn);  // applied at once; a pty has no RTS line
   EXPECT_TRUE(connection.IsPortOpen());
 }
 
@@ -323,25 +323,25 @@ TEST_F(MainPortConnectionTest, OnlyNamesNoDeviceCanHaveAreRed) {
       {"/dev/", PortColour::kRed},  // a folder
   };
   for (const Case& c : cases) {
-    connection.ComPortChange(c.name);
+    connection.SetPortName(c.name);
     EXPECT_EQ(connection.ComPortColour(), c.colour) << "'" << c.name << "'";
   }
 }
 
 TEST_F(MainPortConnectionTest, ViewValuesOfTheSettings) {
-  connection.ComPortChange("ttyUSB0");
-  connection.BaudRateChange("9600");
-  connection.ComBitsChange(7);
-  connection.ParityBoxChange(9);  // out of range reads as NO
-  connection.ComStopBitsChange(2);
+  connection.SetPortName("ttyUSB0");
+  connection.SetBaudText("9600");
+  connection.SetDataBits(7);
+  connection.SetParity(ParityFromIndex(9));  // out of range reads as NO
+  connection.SetStopBits(StopBits::kTwo);
   EXPECT_EQ(connection.OptConnHint(), "ttyUSB0 9600 7 NO 2");
 
-  connection.AutoConnectClick(true);
-  connection.AutoConnectClick(false);
+  connection.SetAutoConnect(true);
+  connection.SetAutoConnect(false);
   EXPECT_EQ(prompt.messages,
             std::vector<std::string>{"With AutoConnect enabled, some COM port drivers may have errors!"});
   EXPECT_FALSE(connection.ShouldAutoConnectAtStart());
-  connection.ChAconnPortClick(true);
+  connection.SetAutoConnectAtStart(true);
   EXPECT_TRUE(connection.ShouldAutoConnectAtStart());
 }
 
@@ -350,7 +350,7 @@ TEST_F(MainPortConnectionTest, ClosingResetsTheFifoWhenAskedEvenWhenNotOpen) {
   fifo.WriteRingBuf(bytes, sizeof bytes, 1.0);
   connection.ClosePort();
   EXPECT_EQ(fifo.Count(), 1000u);
-  connection.ResetFIFOClick(true);
+  connection.SetResetFifoOnClose(true);
   connection.ClosePort();
   EXPECT_EQ(fifo.Count(), 0u);
   EXPECT_EQ(fifo.LostBytes(), 1000u);
@@ -362,29 +362,29 @@ TEST_F(MainPortConnectionTest, UnplugAndReplugWithAutoConnect) {
   auto pty = std::make_unique<PtyPair>();
   fs::create_symlink(pty->SlavePath(), link);
   Choose(link);
-  connection.AutoConnectClick(true);
-  connection.SendAsReconnClick(true);
-  connection.BTConnectClick();
+  connection.SetAutoConnect(true);
+  connection.SetSendOnConnect(true);
+  connection.ToggleConnection();
   ASSERT_TRUE(connection.IsPortOpen());
   EXPECT_EQ(sendOnConnectRuns, 1);
   const std::size_t eventsAfterConnect = events.Lines().size();
 
-  connection.CheckConnectTimer();  // present: nothing changes
+  connection.PresenceCheckTick();  // present: nothing changes
   EXPECT_TRUE(connection.IsPortOpen());
   EXPECT_EQ(connection.ComPortColour(), PortColour::kLime);
 
   pty->CloseMaster();
   fs::remove(link);
-  connection.CheckConnectTimer();
+  connection.PresenceCheckTick();
   EXPECT_FALSE(connection.IsPortOpen());
   EXPECT_EQ(connection.ComPortColour(), PortColour::kYellow);
   EXPECT_STREQ(connection.ConnectCaption(), "Disconnect");  // still wanted
-  connection.CheckConnectTimer();  // still missing
+  connection.PresenceCheckTick();  // still missing
   EXPECT_EQ(connection.ComPortColour(), PortColour::kYellow);
 
   pty = std::make_unique<PtyPair>();
   fs::create_symlink(pty->SlavePath(), link);
-  connection.CheckConnectTimer();
+  connection.PresenceCheckTick();
   ASSERT_TRUE(connection.IsPortOpen());
   EXPECT_EQ(connection.ComPortColour(), PortColour::kLime);
   EXPECT_EQ(events.Lines().size(), eventsAfterConnect);  // a reconnection is silent
@@ -403,8 +403,8 @@ TEST_F(MainPortConnectionTest, UnplugAndReplugWithAutoConnect) {
   ASSERT_TRUE(WaitUntil([&] { return fifo.Count() == 4; }));
   EXPECT_EQ(TakeAll(fifo), "back");
 
-  connection.BTConnectClick();
-  connection.CheckConnectTimer();  // not wanted any more: white, stays closed
+  connection.ToggleConnection();
+  connection.PresenceCheckTick();  // not wanted any more: white, stays closed
   EXPECT_FALSE(connection.IsPortOpen());
   EXPECT_EQ(connection.ComPortColour(), PortColour::kWhite);
 }
@@ -412,14 +412,14 @@ TEST_F(MainPortConnectionTest, UnplugAndReplugWithAutoConnect) {
 TEST_F(MainPortConnectionTest, UnplugWithoutAutoConnectPaintsRed) {
   PtyPair pty;
   Choose(pty.SlavePath());
-  connection.BTConnectClick();
+  connection.ToggleConnection();
   ASSERT_TRUE(connection.IsPortOpen());
   pty.CloseMaster();
   ASSERT_TRUE(WaitUntil([&] { return connection.DeviceGone(); }));
-  connection.CheckConnectTimer();
+  connection.PresenceCheckTick();
   EXPECT_FALSE(connection.IsPortOpen());
   EXPECT_EQ(connection.ComPortColour(), PortColour::kRed);
-  connection.BTConnectClick();  // the user's disconnect still works
+  connection.ToggleConnection();  // the user's disconnect still works
   EXPECT_STREQ(connection.ConnectCaption(), "Connect");
 }
 
@@ -435,13 +435,13 @@ TEST_F(MainPortConnectionTest, TheListNeverMovesTheOpenConnection) {
   AddScannedPorts(sysfs.Path());
   PtyPair pty;
   Choose(pty.SlavePath());
-  connection.BTConnectClick();
+  connection.ToggleConnection();
   ASSERT_TRUE(connection.IsPortOpen());
 
   connection.ScanPorts(false);  // the "Port" panel opened while connected
   EXPECT_EQ(connection.PortList().front(), pty.SlavePath());
   EXPECT_EQ(connection.SelectedPortIndex(), 0);
-  connection.ComPortChange("ttyS1");  // what the refilled field would report
+  connection.SetPortName("ttyS1");  // what the refilled field would report
   EXPECT_EQ(connection.Settings().portName, pty.SlavePath());
   EXPECT_EQ(connection.ComPortColour(), PortColour::kLime);
   MainPortSettings set = connection.Settings();  // a settings set switch
@@ -449,9 +449,9 @@ TEST_F(MainPortConnectionTest, TheListNeverMovesTheOpenConnection) {
   connection.LoadSettings(set);
   EXPECT_EQ(connection.Settings().portName, pty.SlavePath());
 
-  connection.BTConnectClick();
+  connection.ToggleConnection();
   EXPECT_EQ(Events().back(), "Port close OK " + pty.SlavePath());
-  connection.ComPortChange("ttyS1");  // free again once disconnected
+  connection.SetPortName("ttyS1");  // free again once disconnected
   EXPECT_EQ(connection.Settings().portName, "ttyS1");
 }
 
@@ -472,10 +472,10 @@ TEST_F(MainPortConnectionTest, ASavedPortTheScanMissesIsOfferedFirstAndOpened) {
     EXPECT_EQ(started.PortList().size(), scanFindsPorts ? 4u : FallbackPortNames().size() + 1);
     EXPECT_EQ(started.SelectedPortIndex(), 0);
     EXPECT_EQ(started.Settings().portName, link);
-    started.BTConnectClick();  // "Auto connect" at start-up
+    started.ToggleConnection();  // "Auto connect" at start-up
     EXPECT_TRUE(started.IsPortOpen());
     EXPECT_EQ(started.SavedPortName(), link);
-    started.BTConnectClick();
+    started.ToggleConnection();
   }
 }
 
@@ -490,7 +490,7 @@ TEST_F(MainPortConnectionTest, ScanPutsTheSavedPortFirst) {
 }
 
 TEST_F(MainPortConnectionTest, ScanFindingNothingOffersFallbackNames) {
-  connection.ComPortChange("ttyX");
+  connection.SetPortName("ttyX");
   connection.ScanPorts(true);  // start-up: no messages
   EXPECT_TRUE(prompt.messages.empty());
   EXPECT_EQ(connection.PortList(), FallbackPortNames());

@@ -70,10 +70,10 @@ TEST(MainPortReconnect, EveryReturnOfAtLeastOnePointTwoSecondsIsReconnected) {
 
   auto device = std::make_unique<PtyPair>();
   fs::create_symlink(device->SlavePath(), link);
-  connection.ComPortChange(link);
-  connection.BaudRateChange("115200");
-  connection.AutoConnectClick(true);
-  connection.BTConnectClick();
+  connection.SetPortName(link);
+  connection.SetBaudText("115200");
+  connection.SetAutoConnect(true);
+  connection.ToggleConnection();
   ASSERT_TRUE(connection.IsPortOpen());
 
   // The connection is on the device now there: a byte it sends arrives.
@@ -89,7 +89,7 @@ TEST(MainPortReconnect, EveryReturnOfAtLeastOnePointTwoSecondsIsReconnected) {
   for (std::size_t i = 0; i < timeline.size(); ++i) {
     const Presence& p = timeline[i];
     for (; nextCheck < p.from; nextCheck += kCheckMs) {  // unplugged: the attempt fails
-      connection.CheckConnectTimer();
+      connection.PresenceCheckTick();
       EXPECT_FALSE(connection.IsPortOpen()) << "check at " << nextCheck;
       EXPECT_EQ(connection.ComPortColour(), PortColour::kYellow);
     }
@@ -99,7 +99,7 @@ TEST(MainPortReconnect, EveryReturnOfAtLeastOnePointTwoSecondsIsReconnected) {
     }
     bool open = i == 0;
     for (; nextCheck < p.to; nextCheck += kCheckMs) {
-      connection.CheckConnectTimer();
+      connection.PresenceCheckTick();
       const bool nowOpen = connection.IsPortOpen();
       EXPECT_TRUE(nowOpen) << "device back at " << p.from << ", check at " << nextCheck;
       if (nowOpen && !open) {

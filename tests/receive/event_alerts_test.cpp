@@ -127,8 +127,8 @@ TEST(EventAlerts, DoNotNotifyHoldsForItsKindAndSetOnly) {
 
   alerts.RaiseFileSentAlert("a");
   alerts.DeliverAlerts();
-  alerts.NoticeCheckBoxClick(true);
-  alerts.NoticeOkClick();
+  alerts.SetNoticeDoNotNotify(true);
+  alerts.AcknowledgeNotice();
   EXPECT_FALSE(alerts.Flags().Get(AlertKind::kFileSent, 5));
   EXPECT_TRUE(alerts.Flags().Get(AlertKind::kFileSent, 6));
   EXPECT_TRUE(alerts.Flags().Get(AlertKind::kNoData, 5));
@@ -142,7 +142,7 @@ TEST(EventAlerts, DoNotNotifyHoldsForItsKindAndSetOnly) {
   EXPECT_EQ(presenter.shown.back(), "File sent c");
 
   // "Event setup" closes with the box as it is, and opens the alert page.
-  alerts.NoticeEventSetupClick();
+  alerts.ChooseNoticeEventSetup();
   EXPECT_EQ(presenter.setups, 1);
   EXPECT_TRUE(alerts.Flags().Get(AlertKind::kFileSent, 6));
 }
@@ -165,14 +165,14 @@ TEST(EventAlerts, NoticesRaisedMeanwhileWaitOnePerKind) {
   EXPECT_EQ(presenter.shown.size(), 1u);
   EXPECT_EQ(bench.Events().size(), 4u);  // every alert is in the event log
 
-  alerts.NoticeOkClick();
+  alerts.AcknowledgeNotice();
   EXPECT_EQ(presenter.shown.back(), "Rec substring ( E )");
-  alerts.NoticeOkClick();
+  alerts.AcknowledgeNotice();
   EXPECT_EQ(presenter.shown.back(), "File sent 2");
   // Asked not to be notified: a waiting notice of the same kind is dropped.
   alerts.RaiseFileSentAlert("3");
-  alerts.NoticeCheckBoxClick(true);
-  alerts.NoticeOkClick();
+  alerts.SetNoticeDoNotNotify(true);
+  alerts.AcknowledgeNotice();
   EXPECT_EQ(presenter.shown.size(), 3u);
   EXPECT_FALSE(alerts.NoticeWaiting());
 }

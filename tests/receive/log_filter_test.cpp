@@ -43,7 +43,7 @@ TEST(LogFilter, DecisionTable) {
     LogRuleGlobalSettings global;
     global.filterMode = c.mode;
     LogFilter filter(global);
-    filter.FiltrLogChange(c.filter);
+    filter.SetFilterText(c.filter);
     const LineDecision d = filter.Decide(c.line);
     EXPECT_EQ(d.show, c.show) << c.mode << " '" << c.filter << "' '" << c.line << "'";
     EXPECT_EQ(d.capture, c.capture) << c.mode << " '" << c.filter << "' '" << c.line << "'";
@@ -76,17 +76,17 @@ TEST(LogFilter, MatchCounterCountsByRepeatedRemoval) {
       {"x", "", 0},
   };
   for (const Case& c : cases) {
-    filter.FiltrLogChange(c.filter);
+    filter.SetFilterText(c.filter);
     filter.Decide(c.line);
     EXPECT_EQ(filter.MatchCount(), c.count) << c.filter << " in " << c.line;
   }
 
   // The count adds up over lines, in every mode; a new filter text restarts it.
-  filter.FiltrLogChange("ab");
+  filter.SetFilterText("ab");
   filter.Decide("aabb");
   filter.Decide("xaby");
   EXPECT_EQ(filter.MatchLabelText(), "Match cnt \"ab\" : 3");
-  filter.FiltrLogChange("OK");
+  filter.SetFilterText("OK");
   EXPECT_EQ(filter.MatchLabelText(), "Match cnt \"OK\" : 0");
 
   // The one-pass count agrees with literal removal on random texts.
@@ -100,7 +100,7 @@ TEST(LogFilter, MatchCounterCountsByRepeatedRemoval) {
     std::string f = randomText(4);
     if (f.empty()) f = "a";
     const std::string line = randomText(40);
-    filter.FiltrLogChange(f);
+    filter.SetFilterText(f);
     ASSERT_EQ(filter.CountByRemoval(line), CountByLiteralRemoval(line, f)) << f << " in " << line;
   }
 }
@@ -116,7 +116,7 @@ TEST(LogFilter, SkipRepsSharesThePreviousTextAcrossDirections) {
   EXPECT_EQ(bench.LogLines(), (std::vector<std::string>{"AT", "OK", "AT"}));
 
   // A skipped line reaches no other rule: it is not counted.
-  bench.rules.filter().FiltrLogChange("AT");
+  bench.rules.filter().SetFilterText("AT");
   bench.Received("AT");
   EXPECT_EQ(bench.rules.filter().MatchCount(), 0u);
 
@@ -129,7 +129,7 @@ TEST(LogFilter, SkipRepsSharesThePreviousTextAcrossDirections) {
 TEST(LogFilter, CaptureShowsTheLineThenPausesOnce) {
   RulesBench bench;
   bench.global().filterMode = static_cast<int32_t>(FilterMode::kCapture);
-  bench.rules.filter().FiltrLogChange("ERR");
+  bench.rules.filter().SetFilterText("ERR");
   bench.Received("fine");
   bench.Received("an ERR");
   EXPECT_TRUE(bench.log.Paused());

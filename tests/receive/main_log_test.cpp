@@ -103,7 +103,7 @@ TEST(MainLog, PauseFreezesTheViewWhileTheLiveLogKeepsReceiving) {
   f.second.store.Append("second", 0);
   f.Received("before");
   EXPECT_EQ(f.log.PauseCaption(), "||");
-  f.log.sendAnsBTStartStop();
+  f.log.TogglePause();
   EXPECT_TRUE(f.log.Paused());
   EXPECT_EQ(f.log.PauseCaption(), ">");
   EXPECT_FALSE(f.log.SecondLogButtonEnabled());
@@ -116,7 +116,7 @@ TEST(MainLog, PauseFreezesTheViewWhileTheLiveLogKeepsReceiving) {
   f.Received("ERR again");  // a capture while paused does not pause again
   EXPECT_EQ(Lines(f.log.Displayed()), frozen);
 
-  f.log.sendAnsBTStartStop();
+  f.log.TogglePause();
   EXPECT_FALSE(f.log.Paused());
   EXPECT_TRUE(f.log.SecondLogButtonEnabled());
   EXPECT_EQ(Lines(f.log.Displayed()),
@@ -136,7 +136,7 @@ TEST(MainLog, ClearLogEmptiesLogAndSnapshotsAndCounts) {
   LogFixture f;
   f.Received("a");
   f.log.PauseLog();
-  f.log.sendAnsBTBTLog();
+  f.log.ClearLogAndSnapshots();
   EXPECT_EQ(f.log.Live().LineCount(), 0u);
   EXPECT_EQ(f.log.Snapshot().LineCount(), 0u);
   EXPECT_EQ(f.log.SecondSnapshot().LineCount(), 0u);

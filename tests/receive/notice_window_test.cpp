@@ -28,13 +28,13 @@ TEST(NoticeWindow, TheCheckBoxSetsTheResultAndStopsTheTimer) {
   ManualClock clock;
   NoticeWindow notice(clock);
   notice.Show(kLogAlertSource, "m");
-  notice.chk1Click(true);
+  notice.SetDoNotNotify(true);
   clock.AdvanceMillis(60'000);
   notice.TimerTick();
   EXPECT_TRUE(notice.IsOpen());  // waits for the user now
-  notice.chk1Click(false);
+  notice.SetDoNotNotify(false);
   EXPECT_FALSE(notice.TimerRunning());
-  notice.Bt2Click();
+  notice.Acknowledge();
   EXPECT_EQ(notice.End(), NoticeEnd::kOk);
   EXPECT_FALSE(notice.DoNotNotify());
 
@@ -43,8 +43,8 @@ TEST(NoticeWindow, TheCheckBoxSetsTheResultAndStopsTheTimer) {
   EXPECT_TRUE(notice.TimerRunning());
   EXPECT_FALSE(notice.CheckBoxChecked());
   EXPECT_EQ(notice.Source(), 3);
-  notice.chk1Click(true);
-  notice.Bt1Click();
+  notice.SetDoNotNotify(true);
+  notice.ChooseEventSetup();
   EXPECT_EQ(notice.End(), NoticeEnd::kEventSetup);
   EXPECT_TRUE(notice.DoNotNotify());
 }

@@ -33,7 +33,7 @@ TEST(PacketStatistics, SpacingsBetweenReceivedPackets) {
 TEST(PacketStatistics, EveryRenderedPacketCountsWhateverTheFilterSays) {
   RulesBench bench;
   bench.global().filterMode = 2;  // "Out in log"
-  bench.rules.filter().FiltrLogChange("OK");
+  bench.rules.filter().SetFilterText("OK");
   bench.Arrive("OK\nERR\nERR\n");
   bench.Ticks(3);
   EXPECT_EQ(bench.rules.statistics().ReadPackets(), 3u);
@@ -42,7 +42,7 @@ TEST(PacketStatistics, EveryRenderedPacketCountsWhateverTheFilterSays) {
 
 TEST(PacketStatistics, ResetButtonClearsStatisticsMatchesLostBytesAndEvents) {
   RulesBench bench;
-  bench.rules.filter().FiltrLogChange("A");
+  bench.rules.filter().SetFilterText("A");
   bench.Arrive("A\n");
   bench.Ticks(2);
   bench.Arrive("A\n");
@@ -54,7 +54,7 @@ TEST(PacketStatistics, ResetButtonClearsStatisticsMatchesLostBytesAndEvents) {
   ASSERT_EQ(bench.rules.statistics().MinText(), "MIN_T_W:  2");
   ASSERT_EQ(bench.fifo.LostBytes(), 4u);
 
-  bench.rules.BTClrStatClick(&sentPackets);
+  bench.rules.ResetStatistics(&sentPackets);
   const PacketStatistics& stats = bench.rules.statistics();
   EXPECT_EQ(stats.ReadText(), "Read: 0");
   EXPECT_EQ(stats.MinText(), "MIN_T_W:  NA");

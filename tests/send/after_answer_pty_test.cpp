@@ -81,9 +81,9 @@ TEST(AfterAnswerOnAPty, EveryCommandFileLineGoesOutOnceInOrder) {
   SendingModes& modes = terminal.sendingModes();
   ASSERT_EQ(modes.LoadCommandFileNow(dir.File("commands.txt")), CommandFileLoadState::kLoaded);
   modes.CBModeSendChange(SendingMode::kAfterAnswer);
-  terminal.connection().ComPortChange(pty.SlavePath());
-  terminal.connection().BaudRateChange("115200");
-  terminal.BTConnectClick();
+  terminal.connection().SetPortName(pty.SlavePath());
+  terminal.connection().SetBaudText("115200");
+  terminal.ToggleConnection();
   ASSERT_TRUE(terminal.connection().IsPortOpen());
 
   EchoPeer peer(pty);
@@ -91,7 +91,7 @@ TEST(AfterAnswerOnAPty, EveryCommandFileLineGoesOutOnceInOrder) {
   const auto runFor = [&](std::chrono::milliseconds d, auto done) {
     const auto end = std::chrono::steady_clock::now() + d;
     while (std::chrono::steady_clock::now() < end && !done()) {
-      terminal.RxTimerTimer();
+      terminal.ReceiveTick();
       std::this_thread::sleep_for(1ms);
     }
   };

@@ -53,9 +53,9 @@ class SendPipelineTest : public ::testing::Test {
   }
 
   void Connect() {
-    connection.ComPortChange(pty.SlavePath());
-    connection.BaudRateChange("115200");
-    connection.BTConnectClick();
+    connection.SetPortName(pty.SlavePath());
+    connection.SetBaudText("115200");
+    connection.ToggleConnection();
     ASSERT_TRUE(connection.IsPortOpen());
   }
 

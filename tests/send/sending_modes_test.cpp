@@ -39,7 +39,7 @@ class SendingModesTest : public ::testing::Test {
     terminal.separation().pauseOn = false;  // answers end at their CR
     // One second after start-up tmrDelay has started TimerPeriod.
     SetClock(0);
-    terminal.RxTimerTimer();
+    terminal.ReceiveTick();
     EXPECT_TRUE(modes().periodic().Running());
   }
 
@@ -53,9 +53,9 @@ class SendingModesTest : public ::testing::Test {
   SendingModes& modes() { return terminal.sendingModes(); }
 
   void Connect() {
-    terminal.connection().ComPortChange(pty.SlavePath());
-    terminal.connection().BaudRateChange("115200");
-    terminal.BTConnectClick();
+    terminal.connection().SetPortName(pty.SlavePath());
+    terminal.connection().SetBaudText("115200");
+    terminal.ToggleConnection();
     ASSERT_TRUE(terminal.connection().IsPortOpen());
   }
 
@@ -74,8 +74,8 @@ class SendingModesTest : public ::testing::Test {
   void Run(int64_t ms) {
     for (int64_t i = 0; i < ms; ++i) {
       SetClock(++now);
-      terminal.RxTimerTimer();
-      if (now % MainTerminal::kHousekeepingMs == 0) terminal.CustomFunctionsTimer();
+      terminal.ReceiveTick();
+      if (now % MainTerminal::kHousekeepingMs == 0) terminal.HousekeepingTick();
       CollectSent();
     }
   }
@@ -96,7 +96,7 @@ class SendingModesTest : public ::testing::Test {
     const uint32_t before = terminal.counters().Output;
     pty.Write(text);
     ASSERT_TRUE(test::WaitUntil([&] {
-      terminal.RxTimerTimer();
+      terminal.ReceiveTick();
       return terminal.counters().Output >= before + text.size();
     }));
     CollectSent();
@@ -190,7 +190,7 @@ TEST_F(SendingModesTest, PeriodicSendsTheCommandLineALittleMoreThanEveryPeriodWh
   Run(3500);
   EXPECT_EQ(sent, (std::vector<Sent>{{1, "AT"}, {1002, "AT"}, {2003, "AT"}, {3004, "AT"}}));
 
-  terminal.BTConnectClick();  // disconnect
+  terminal.ToggleConnection();  // disconnect
   sent.clear();
   Run(3000);
   EXPECT_TRUE(sent.empty());
@@ -316,7 +316,7 @@ TEST_F(SendingModesTest, CmdFromFileInManualSendsTheNextLineAtEachPress) {
   EXPECT_EQ(terminal.send().history().Entry(2), "L2");
 
   // "Cmd from file" with the port closed leads to the "Open port" dialog.
-  terminal.BTConnectClick();
+  terminal.ToggleConnection();
   modes().StartSendCommands();
   EXPECT_EQ(prompt.questions, std::vector<std::string>{std::string(kOpenPortQuestion)});
 }
@@ -344,13 +344,13 @@ TEST_F(SendingModesTest, ClicksSendInWhenChoosingAndFillTheCommandLineOtherwise)
 }
 
 TEST_F(SendingModesTest, SendOnConnectSendsTheCommandLineOrStartsTheFile) {
-  terminal.connection().SendAsReconnClick(true);
+  terminal.connection().SetSendOnConnect(true);
   modes().panel().commandLine = "HELLO";
   Connect();
   CollectSent();
   EXPECT_EQ(SentTexts(), std::vector<std::string>{"HELLO"});
 
-  terminal.BTConnectClick();  // disconnect
+  terminal.ToggleConnection();  // disconnect
   LoadFile("L1\nL2\n");
   Connect();
   CollectSent();
@@ -423,15 +423,15 @@ TEST(SendingModesStartUp, PeriodicWaitsForTheStartUpSecondAndAFileGoesOutOnce) {
       std::ofstream(dir.File("c.txt"), std::ios::binary) << c.file;
       ASSERT_EQ(modes.LoadCommandFileNow(dir.File("c.txt")), CommandFileLoadState::kLoaded);
     }
-    terminal.connection().ComPortChange(pty.SlavePath());
-    terminal.BTConnectClick();
+    terminal.connection().SetPortName(pty.SlavePath());
+    terminal.ToggleConnection();
     ASSERT_TRUE(terminal.connection().IsPortOpen());
     std::vector<int64_t> sentAt;
     for (int64_t ms = 1; ms <= 2500; ++ms) {
       clock.Set(startUp + static_cast<double>(ms) / static_cast<double>(kMillisPerDay));
       if (c.file != nullptr && ms == 10) modes.StartSendCommands();
       const uint32_t before = terminal.send().statistics().packets;
-      terminal.RxTimerTimer();
+      terminal.ReceiveTick();
       if (terminal.send().statistics().packets != before) sentAt.push_back(ms);
     }
     EXPECT_EQ(sentAt, c.sentAt);
@@ -452,7 +452,7 @@ TEST(SendingModesSettings, ModePeriodAndSendOnConnectComeBackAtTheNextStart) {
     EXPECT_EQ(terminal.sendingModes().periodic().PeriodText(), "1000");
     terminal.sendingModes().CBModeSendChange(SendingMode::kPeriodic);
     terminal.sendingModes().PeriodTXChange("250");
-    terminal.connection().SendAsReconnClick(true);
+    terminal.connection().SetSendOnConnect(true);
     session.Current().suffix = "0D 0A";
     session.Current().sendMode = 1;
     EXPECT_FALSE(session.Shutdown().failed());
@@ -466,7 +466,7 @@ TEST(SendingModesSettings, ModePeriodAndSendOnConnectComeBackAtTheNextStart) {
   EXPECT_EQ(modes.Mode(), SendingMode::kPeriodic);
   EXPECT_FALSE(modes.periodic().Running()) << "tmrDelay starts TimerPeriod after a second";
   clock.AdvanceMillis(PeriodicTimer::kStartUpDelayMs);
-  terminal.RxTimerTimer();
+  terminal.ReceiveTick();
   EXPECT_TRUE(modes.periodic().Running());
   EXPECT_EQ(modes.periodic().Period(), 250);
   EXPECT_TRUE(terminal.connection().Settings().sendOnConnect);

@@ -77,7 +77,7 @@ struct ReceivePath {
 
   // One receive tick on what has arrived since the last one.
   void PumpTick(bool portOpen = true) {
-    pump.RxTimerTimer(report, portOpen);
+    pump.ReceiveTick(report, portOpen);
     report = {};
   }
 

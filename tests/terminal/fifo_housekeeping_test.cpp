@@ -24,7 +24,7 @@ TEST(FifoHousekeeping, FullFifoBetweenTwoTicksWritesTheOverflowEventOnce) {
       return line.find("Input buffer overflow") != std::string::npos;
     });
   };
-  terminal.CustomFunctionsTimer();
+  terminal.HousekeepingTick();
   EXPECT_EQ(overflowEvents(), 0);
 
   // The reader fills the FIFO, the pump takes a run: at the tick the FIFO is
@@ -35,13 +35,13 @@ TEST(FifoHousekeeping, FullFifoBetweenTwoTicksWritesTheOverflowEventOnce) {
     ReceiveFifo::TakePass pass(terminal.fifo(), kMainPortSizes.resumeRoom);
     pass.Commit(pass.Claimed());
   }
-  const HousekeepingView view = terminal.CustomFunctionsTimer();
+  const HousekeepingView view = terminal.HousekeepingTick();
   EXPECT_EQ(overflowEvents(), 1);
   EXPECT_TRUE(view.statusYellow);
   EXPECT_GT(terminal.counters().MaxFillPercent, 99.999);
   EXPECT_EQ(view.lostDataText, "Lost data: 0");
 
-  terminal.CustomFunctionsTimer();
+  terminal.HousekeepingTick();
   EXPECT_EQ(overflowEvents(), 1);
 }
 

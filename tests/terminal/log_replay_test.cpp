@@ -23,13 +23,13 @@ struct Terminal {
   test::PtyPair pty;
 
   Terminal() {
-    terminal.connection().ComPortChange(pty.SlavePath());
-    terminal.BTConnectClick();
+    terminal.connection().SetPortName(pty.SlavePath());
+    terminal.ToggleConnection();
   }
   // One millisecond of the program's life.
   void Step() {
     clock.AdvanceMillis(1);
-    terminal.RxTimerTimer();
+    terminal.ReceiveTick();
   }
 };
 
@@ -54,7 +54,7 @@ TEST(LogReplay, DelayFormReplaysThePacketsWithTheirPauses) {
       const std::size_t before = rec.terminal.log().Live().LineCount();
       rec.pty.Write(packets[i]);
       ASSERT_TRUE(test::WaitUntil([&] {
-        rec.terminal.RxTimerTimer();
+        rec.terminal.ReceiveTick();
         return rec.terminal.log().Live().LineCount() > before;
       }));
     }

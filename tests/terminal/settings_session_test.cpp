@@ -64,7 +64,7 @@ TEST(SettingsSession, ChangedSettingsComeBackAtTheNextStart) {
     t.connection().LoadSettings(port);
     t.connection().SetSavedPortName("ttyUSB3");  // as a successful connect does
     run.session.SetMonitorMode(true);
-    t.rules().filter().FiltrLogChange("ERR");
+    t.rules().filter().SetFilterText("ERR");
     t.rules().settings().global.filterMode = 1;
     t.rules().settings().set.noDataAlert = true;
     t.send().history().Load({"AT+GMR", "AT"});

@@ -78,8 +78,8 @@ void WindowDetailsTest::alertRestoresOnlyAMinimisedWindow() {
   QVERIFY(rig.terminal.rules().settings().set.maximizeOnAlert);  // on by default
   // The user turns the notice off: "Do not notify about this event", "OK".
   rig.RaiseAndDeliver();
-  rig.Alerts().NoticeCheckBoxClick(true);
-  rig.Alerts().NoticeOkClick();
+  rig.Alerts().SetNoticeDoNotNotify(true);
+  rig.Alerts().AcknowledgeNotice();
   QVERIFY(!rig.Alerts().Flags().Get(AlertKind::kSubstring, rig.Alerts().CurrentSet()));
 
   // An open window behind another program stays there.

@@ -88,16 +88,16 @@ TFormLogName::TFormLogName(QWidget* parent) : QDialog(parent) {
 
   using Model = lorvex::LogNameDialog;
   connect(prefix_, &QLineEdit::textEdited, this,
-          [this](const QString& t) { model_.LogFileNameChange(ToPath(t)); });
+          [this](const QString& t) { model_.SetPrefix(ToPath(t)); });
   connect(textExt_, &QLineEdit::textEdited, this,
-          [this](const QString& t) { model_.Edit1Change(ToPath(t)); });
+          [this](const QString& t) { model_.SetTextExtension(ToPath(t)); });
   connect(binExt_, &QLineEdit::textEdited, this,
-          [this](const QString& t) { model_.Edit2Change(ToPath(t)); });
+          [this](const QString& t) { model_.SetBinaryExtension(ToPath(t)); });
   const std::pair<QCheckBox*, void (Model::*)(bool)> boxes[] = {
-      {text_, &Model::ChTextClick},   {textTx_, &Model::ChTxTextClick},
-      {textRx_, &Model::ChRxTextClick}, {keepPauses_, &Model::ChKeepPausesClick},
-      {bin_, &Model::ChBinClick},     {binTx_, &Model::ChTxBinClick},
-      {binRx_, &Model::ChRxBinClick}};
+      {text_, &Model::SetRecordText},   {textTx_, &Model::SetTextTx},
+      {textRx_, &Model::SetTextRx},     {keepPauses_, &Model::SetSaveDelay},
+      {bin_, &Model::SetRecordBinary},  {binTx_, &Model::SetBinaryTx},
+      {binRx_, &Model::SetBinaryRx}};
   for (const auto& [box, handler] : boxes) {
     connect(box, &QCheckBox::clicked, this, [this, h = handler](bool on) { BoxClick(h, on); });
   }

@@ -100,38 +100,38 @@ void PortPanel::BuildControls() {
 void PortPanel::ConnectHandlers() {
   connect(comPort_, &QComboBox::editTextChanged, this, [this](const QString& text) {
     if (loading_) return;
-    connection_.ComPortChange(ToPath(text));
+    connection_.SetPortName(ToPath(text));
     RefreshFromCore();
   });
   connect(baudRate_, &QComboBox::editTextChanged, this, [this](const QString& text) {
     if (loading_) return;
-    connection_.BaudRateChange(ToCp1251(text));
+    connection_.SetBaudText(ToCp1251(text));
     RefreshFromCore();
   });
   connect(comBits_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (!loading_) connection_.ComBitsChange(5 + index);
+    if (!loading_) connection_.SetDataBits(5 + index);
   });
   connect(parityBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (!loading_) connection_.ParityBoxChange(index);
+    if (!loading_) connection_.SetParity(lorvex::ParityFromIndex(index));
   });
   connect(comStopBits_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (!loading_) connection_.ComStopBitsChange(index);
+    if (!loading_) connection_.SetStopBits(lorvex::StopBitsFromIndex(index));
   });
   connect(handsHaking_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (!loading_) connection_.cbbHandsHakingChange(index);
+    if (!loading_) connection_.SetHandshake(lorvex::HandshakeFromIndex(index));
   });
   // clicked: only the user's ticks, not the loading of a settings set.
   connect(autoConnect_, &QCheckBox::clicked, this, [this](bool ticked) {
-    connection_.AutoConnectClick(ticked);
+    connection_.SetAutoConnect(ticked);
   });
   connect(aconnPort_, &QCheckBox::clicked, this, [this](bool ticked) {
-    connection_.ChAconnPortClick(ticked);
+    connection_.SetAutoConnectAtStart(ticked);
   });
   connect(sendAsReconn_, &QCheckBox::clicked, this, [this](bool ticked) {
-    connection_.SendAsReconnClick(ticked);
+    connection_.SetSendOnConnect(ticked);
   });
-  connect(invert_, &QCheckBox::clicked, this, [this](bool on) { terminal_.ChInvClick(on); });
-  connect(reverse_, &QCheckBox::clicked, this, [this](bool on) { terminal_.Chchk2Click(on); });
+  connect(invert_, &QCheckBox::clicked, this, [this](bool on) { terminal_.SetInvert(on); });
+  connect(reverse_, &QCheckBox::clicked, this, [this](bool on) { terminal_.SetReverse(on); });
 }
 
 void PortPanel::LoadFromCore() {
@@ -160,7 +160,7 @@ void PortPanel::ShowPortList() {
   if (connection_.SelectedPortIndex() < 0) comPort_->setEditText(QString());
   loading_ = false;
   // Ignored by the connection while it is connected: the list never moves it.
-  connection_.ComPortChange(ToPath(comPort_->currentText()));
+  connection_.SetPortName(ToPath(comPort_->currentText()));
   RefreshFromCore();
 }
 

@@ -80,7 +80,7 @@ void FilterPanel::ShowMatchLabel() {
 // The filter follows the field as it is typed; the match count restarts.
 void FilterPanel::FiltrLogChange() {
   if (loading_) return;
-  terminal_.rules().filter().FiltrLogChange(ToCp1251(filterText_->text()));
+  terminal_.rules().filter().SetFilterText(ToCp1251(filterText_->text()));
   ShowMatchLabel();
 }
 

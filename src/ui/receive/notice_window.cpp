@@ -102,18 +102,18 @@ void TFormEvent::tmr1Timer() {
 }
 
 void TFormEvent::chk1Click(bool checked) {
-  alerts_.NoticeCheckBoxClick(checked);
+  alerts_.SetNoticeDoNotNotify(checked);
   if (!alerts_.Notice().TimerRunning()) tmr1_->stop();
 }
 
 void TFormEvent::Bt1Click() {
   const ButtonBusy busy(eventSetupButton_);
-  alerts_.NoticeEventSetupClick();
+  alerts_.ChooseNoticeEventSetup();
 }
 
 void TFormEvent::Bt2Click() {
   const ButtonBusy busy(okButton_);
-  alerts_.NoticeOkClick();
+  alerts_.AcknowledgeNotice();
 }
 
 void TFormEvent::closeEvent(QCloseEvent* event) {
@@ -121,7 +121,7 @@ void TFormEvent::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  alerts_.NoticeOkClick();
+  alerts_.AcknowledgeNotice();
   // The core may have shown the next waiting notice at once: keep it open.
   if (alerts_.Notice().IsOpen()) {
     event->ignore();
@@ -132,7 +132,7 @@ void TFormEvent::closeEvent(QCloseEvent* event) {
 
 void TFormEvent::reject() {
   if (alerts_.Notice().IsOpen()) {
-    alerts_.NoticeOkClick();
+    alerts_.AcknowledgeNotice();
   } else {
     hide();
   }

@@ -257,7 +257,7 @@ QGroupBox* SeparationPanel::BuildFifoPage() {
   layout->addWidget(autoResetFifo_);
   connect(resRingBuf_, &QPushButton::clicked, this, &SeparationPanel::ResRingBufClick);
   connect(resetFifo_, &QCheckBox::clicked, this,
-          [this](bool on) { terminal_.connection().ResetFIFOClick(on); });
+          [this](bool on) { terminal_.connection().SetResetFifoOnClose(on); });
   connect(autoResetFifo_, &QCheckBox::clicked, this, &SeparationPanel::chk6Click);
   return page;
 }
@@ -375,7 +375,7 @@ void SeparationPanel::BeforeByteEditChange(int which) {
 
 void SeparationPanel::ResRingBufClick() {
   const ButtonBusy busy(resRingBuf_);
-  terminal_.ResRingBufClick();
+  terminal_.ResetFifo();
 }
 
 void SeparationPanel::chk6Click(bool on) {
@@ -387,5 +387,5 @@ void SeparationPanel::chk6Click(bool on) {
 }
 
 void SeparationPanel::tmrAutoResetFIFOTimer() {
-  tmrAutoResetFIFO_.setInterval(terminal_.AutoResetFifoTimer());
+  tmrAutoResetFIFO_.setInterval(terminal_.AutoResetFifoTick());
 }

@@ -56,7 +56,7 @@ void StatisticsLabels::Refresh() {
 
 void StatisticsLabels::BTClrStatClick() {
   const ButtonBusy busy(reset_);
-  terminal_.BTClrStatClick();
+  terminal_.ResetStatistics();
   Refresh();
   emit StatisticsCleared();
 }

@@ -378,7 +378,7 @@ void TForm1::LoadDisplayFromCore() {
 
 void TForm1::BTConnectClick() {
   const ButtonBusy busy(connectButton_);
-  terminal_.BTConnectClick();
+  terminal_.ToggleConnection();
   ShowConnectionState();
 }
 
@@ -414,7 +414,7 @@ void TForm1::ShowConnectionState() {
 }
 
 void TForm1::CheckConnectTimer() {
-  terminal_.CheckConnectTimer();
+  terminal_.PresenceCheckTick();
   ShowConnectionState();
 }
 
@@ -427,7 +427,7 @@ void TForm1::tmrAutoConnectTimer() {
 
 void TForm1::BTResetCntClick() {
   const ButtonBusy busy(resetCounters_);
-  terminal_.BTResetCntClick();
+  terminal_.ResetCounters();
   PaintField(statusLine_, QColor());
 }
 
@@ -435,13 +435,13 @@ void TForm1::RxTimerTimer() {
   // The timer rests during the tick, so a modal window opened by a consumer
   // cannot start another tick.
   rxTimer_->stop();
-  terminal_.RxTimerTimer();
+  terminal_.ReceiveTick();
   if (macroTools_ != nullptr) macroTools_->RxTick();
   if (!shutDown_) rxTimer_->start();
 }
 
 void TForm1::CustomFunctionsTimer() {
-  const lorvex::HousekeepingView view = terminal_.CustomFunctionsTimer();
+  const lorvex::HousekeepingView view = terminal_.HousekeepingTick();
   logChars_->setText(QString::number(view.logCharCount));
   statusLine_->setText(FromCp1251(view.statusText));
   PaintField(statusLine_, view.statusYellow ? kYellow : QColor());
@@ -481,13 +481,13 @@ void TForm1::PrefixSwitchClick() {
 
 void TForm1::chkAddDateClick(bool on) { terminal_.display().addDate = on; }
 
-void TForm1::chkOutNonPrintASCIIClick(bool on) { terminal_.chkOutNonPrintASCIIClick(on); }
+void TForm1::chkOutNonPrintASCIIClick(bool on) { terminal_.SetHideNonPrinting(on); }
 
 // --- Log ------------------------------------------------------------------------
 
 void TForm1::sendAnsBTStartStopClick() {
   const ButtonBusy busy(pauseButton_);
-  terminal_.log().sendAnsBTStartStop();
+  terminal_.log().TogglePause();
   ShowLogViews();
 }
 
@@ -502,7 +502,7 @@ void TForm1::ShowLogViews() {
 
 void TForm1::sendAnsBTBTLogClick() {
   const ButtonBusy busy(clearButton_);
-  terminal_.log().sendAnsBTBTLog();
+  terminal_.log().ClearLogAndSnapshots();
   for (LogView* v : {mainLog_, snapshot_, secondSnapshot_}) v->Refresh();
   logChars_->setText(QString::number(terminal_.log().CharCount()));
 }
