@@ -57,9 +57,9 @@ bool ApplySendingModes(const CliOptions& o, const std::string& suffix, SendMode 
   panel.suffix = suffix;
   panel.sendMode = sendMode;
   if (o.line) panel.commandLine = Utf8ToCp1251(*o.line);
-  if (o.periodMs) modes.PeriodTXChange(std::to_string(*o.periodMs));
-  if (o.cyclic) modes.CiklSendClick(true);
-  if (o.mode) modes.CBModeSendChange(*o.mode);
+  if (o.periodMs) modes.SetPeriodMs(*o.periodMs);
+  if (o.cyclic) modes.SetCyclic(true);
+  if (o.mode) modes.SetMode(*o.mode);
   if (!o.cmdFile) return true;
   modes.LoadCommandFileNow(*o.cmdFile, stop);  // paths stay in the file system's bytes
   return modes.CommandFileLoaded();

@@ -50,7 +50,7 @@ void CommandSender::Tick() {
     // Ctrl+Enter on the command line: one item of it goes out.
     CommandPanelTexts& panel = modes.panel();
     panel.commandLine =
-        MainStrCmdCtrlEnter(terminal_.send(), panel.commandLine, panel.suffix, panel.sendMode);
+        SendLineAndKeep(terminal_.send(), panel.commandLine, panel.suffix, panel.sendMode);
     queue_.pop_front();
     return;
   }

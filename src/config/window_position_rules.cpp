@@ -29,14 +29,14 @@ void WindowPositionMemory::Load(const GlobalSettings& g) {
   savedMaximized_ = remember_ && g.windowMaximized;
 }
 
-std::vector<std::string> WindowPositionMemory::NoticeTimer() {
+std::vector<std::string> WindowPositionMemory::NoticeDue() {
   remember_ = false;
   return {"", "", kNotice, "",
           Utf8ToCp1251("Закройте окно программы, чтобы при следующем запуске отменить "
                        "автоматическое изменение его положения")};
 }
 
-bool WindowPositionMemory::MaximizeTimer() {
+bool WindowPositionMemory::MaximizeDue() {
   remember_ = true;
   restorePending_ = false;
   return savedMaximized_;

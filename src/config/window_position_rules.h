@@ -62,9 +62,9 @@ class WindowPositionMemory {
   // tmr5: switches the flag off; returns the lines for the main log (two
   // empty lines, the notice, an empty line and the notice in Russian), in the
   // 8-bit code page.
-  std::vector<std::string> NoticeTimer();
+  std::vector<std::string> NoticeDue();
   // tmr4: switches the flag on again; true when the window is to be maximized.
-  bool MaximizeTimer();
+  bool MaximizeDue();
 
   // Exit: the position (and whether the window is maximized) is kept only
   // while the flag is on; otherwise "no position" is stored.

@@ -6,7 +6,7 @@
 
 namespace lorvex {
 
-void HotKeys::HotKeyFieldChange(int m, std::string_view text) {
+void HotKeys::SetHotKeyText(int m, std::string_view text) {
   SettingsSession& session = panel_.session();
   MacroEntry* e = FindMacro(session.config(), session.CurrentSet(), m);
   if (e == nullptr) return;
@@ -41,12 +41,12 @@ int HotKeys::DispatchHotKey(uint8_t c) {
   for (int m = 1; m <= kMacroCount; ++m) {
     // Read again for each macro: a click may change the current set's values.
     if (session.Current().macros[static_cast<std::size_t>(m - 1)].hotKey != c) continue;
-    if (panel_.ButtonCmdClick(m) != MacroClick::kDisabled) ++clicked;
+    if (panel_.RunMacro(m) != MacroClick::kDisabled) ++clicked;
   }
   return clicked;
 }
 
-int HotKeys::KeyPress(uint8_t c) {
+int HotKeys::HandleKey(uint8_t c) {
   if (c == kEscape) {
     panel_.ShowSet();
     return 0;
@@ -54,7 +54,7 @@ int HotKeys::KeyPress(uint8_t c) {
   return DispatchHotKey(c);
 }
 
-bool HotKeys::ChHKClick(bool on) {
+bool HotKeys::SetHotKeysOn(bool on) {
   SettingsSession& session = panel_.session();
   session.Current().hotKeysOn = on;
   session.config().MarkSetsChanged();

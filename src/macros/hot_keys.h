@@ -21,9 +21,9 @@ class HotKeys {
 
   explicit HotKeys(MacroPanel& panel) : panel_(panel) {}
 
-  // Typing into the hot-key field of macro m: its first character (none for
-  // an empty field) becomes the macro's hot key.
-  void HotKeyFieldChange(int m, std::string_view text);
+  // The text of macro m's hot-key field: its first character (none for an
+  // empty field) becomes the macro's hot key.
+  void SetHotKeyText(int m, std::string_view text);
   uint8_t LastHotKey() const { return lastHotKey_; }
 
   // The highlight runs while the tab "HKey" or "Joyst" is shown.
@@ -37,12 +37,12 @@ class HotKeys {
   int DispatchHotKey(uint8_t c);
   // A key press in the main log window, on "->" or in the main window: Esc
   // shows the current set again, any other character goes to DispatchHotKey.
-  int KeyPress(uint8_t c);
+  int HandleKey(uint8_t c);
 
   // ChHK: stores the option in the current set; unticking shows the set
   // again. Returns whether the focus goes to "->" (dialog mode), so that the
   // typed keys reach the dispatch; the window leaves it on "<<<" and ">>>".
-  bool ChHKClick(bool on);
+  bool SetHotKeysOn(bool on);
 
  private:
   MacroPanel& panel_;

@@ -72,7 +72,7 @@ void MacroEditor::RefreshConverter() {
   converter_ = text ? *text : std::string(kConverterError);
 }
 
-void MacroEditor::CmdNameChange(std::string_view text) {
+void MacroEditor::SetName(std::string_view text) {
   if (!IsOpen()) return;
   SettingsSession& session = panel_.session();
   name_.assign(text);
@@ -80,7 +80,7 @@ void MacroEditor::CmdNameChange(std::string_view text) {
   panel_.ShowMacro(macro_);
 }
 
-void MacroEditor::CmdDataChange(std::string_view text) {
+void MacroEditor::SetCommand(std::string_view text) {
   if (!IsOpen()) return;
   SettingsSession& session = panel_.session();
   command_.assign(text);
@@ -94,7 +94,7 @@ void MacroEditor::SetDirection(ConverterDirection direction) {
   RefreshConverter();
 }
 
-void MacroEditor::mmo1Change(const std::vector<std::string>& lines) {
+void MacroEditor::SetDescription(const std::vector<std::string>& lines) {
   SetLineCount(lines.size());
   std::size_t count = lines.size();
   if (count > kHelpPanelLines) {
@@ -115,7 +115,7 @@ void MacroEditor::mmo1Change(const std::vector<std::string>& lines) {
   help_.SetLines(help);
 }
 
-Error MacroEditor::Bt1FileChosen(std::string_view path) {
+Error MacroEditor::ChooseSendFile(std::string_view path) {
   if (!HasCp1251Form(path)) {
     return Error::Make(ErrorCode::kBadInput, std::string(kPathNotInCodePageText));
   }
@@ -125,7 +125,7 @@ Error MacroEditor::Bt1FileChosen(std::string_view path) {
   if (command.size() > MacroEntry::kCommandCapacity) {
     return Error::Make(ErrorCode::kBadInput, std::string(kSendFilePathTooLong));
   }
-  CmdDataChange(command);
+  SetCommand(command);
   return Error::None();
 }
 

@@ -68,16 +68,16 @@ class MacroEditor {
   ConverterDirection Direction() const { return direction_; }
 
   // --- Handlers ------------------------------------------------------------------
-  void CmdNameChange(std::string_view text);
-  void CmdDataChange(std::string_view text);
+  void SetName(std::string_view text);
+  void SetCommand(std::string_view text);
   void SetDirection(ConverterDirection direction);  // rb1, rb2
   // Each change of the memo: its lines go into the help panel.
-  void mmo1Change(const std::vector<std::string>& lines);
+  void SetDescription(const std::vector<std::string>& lines);
   // "Send file...": the chosen file (a path in the file system's bytes)
   // becomes the command "[sendfile:]" + path, as text of the code page. A
   // path too long for the command field, or with characters the code page
   // lacks, is refused and nothing changes: either would name another file.
-  Error Bt1FileChosen(std::string_view path);
+  Error ChooseSendFile(std::string_view path);
   // "Copy to clipboard": the text the window puts on the clipboard.
   const std::string& ClipboardText() const { return converter_; }
 

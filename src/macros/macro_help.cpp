@@ -107,7 +107,7 @@ bool MacroHelp::StatisticsChosen() const {
   return session_.config().Global().statisticsPanelShown == 1;
 }
 
-void MacroHelp::BtHSBtClick() {
+void MacroHelp::ToggleStatisticsPanel() {
   session_.config().Global().statisticsPanelShown = StatisticsChosen() ? 0 : 1;
 }
 

@@ -62,9 +62,9 @@ class MacroHelp {
   // --- BtHSBt -----------------------------------------------------------------
   // The choice is the global settings' "statistics panel shown".
   bool StatisticsChosen() const;
-  std::string_view BtHSBtCaption() const { return StatisticsChosen() ? "H" : "S"; }
+  std::string_view PanelSwitchCaption() const { return StatisticsChosen() ? "H" : "S"; }
   // The window also hides the additional-port panel pnlSendInAdd.
-  void BtHSBtClick();
+  void ToggleStatisticsPanel();
   // While the macro editor is open the statistics panel is hidden, so the
   // help lines being edited are seen.
   void SetEditorOpen(bool open) { editorOpen_ = open; }

@@ -112,7 +112,7 @@ void MacroPanel::ApplyTab(MacroTab tab) {
   }
 }
 
-Error MacroPanel::TabEditCmdChange(MacroTab tab) {
+Error MacroPanel::SelectTab(MacroTab tab) {
   ApplyTab(tab);
   if (tab != MacroTab::kMacros) {
     ShowSet();
@@ -125,7 +125,7 @@ Error MacroPanel::TabEditCmdChange(MacroTab tab) {
   return e;
 }
 
-void MacroPanel::EditChange(int m, std::string_view text) {
+void MacroPanel::SetMacroText(int m, std::string_view text) {
   MacroEntry* e = FindMacro(session_.config(), session_.CurrentSet(), m);
   if (e == nullptr) return;
   if (NameView()) {
@@ -137,7 +137,7 @@ void MacroPanel::EditChange(int m, std::string_view text) {
   ShowMacro(m);
 }
 
-void MacroPanel::ListNameEDTChange(std::string_view text) {
+void MacroPanel::EditSetName(std::string_view text) {
   session_.config().MarkSetsChanged();
   nameEdit_.assign(text);
   if (text.size() < kSetNameLimit) {
@@ -148,7 +148,7 @@ void MacroPanel::ListNameEDTChange(std::string_view text) {
   }
 }
 
-MacroClick MacroPanel::ButtonCmdClick(int m) {
+MacroClick MacroPanel::RunMacro(int m) {
   // Enabled exactly as the button shows it, decided from the set as it is now.
   if (!IsMacroNumber(m) || BindingMode()) return MacroClick::kDisabled;
   const MacroEntry& e = session_.Current().macros[Index(m)];
@@ -156,7 +156,7 @@ MacroClick MacroPanel::ButtonCmdClick(int m) {
   return SendOrPutIntoCommandLine(e.command);
 }
 
-MacroClick MacroPanel::ButtonCmdAddMacrosClick(std::string_view command) {
+MacroClick MacroPanel::RunAdditionalMacro(std::string_view command) {
   return SendOrPutIntoCommandLine(command);
 }
 

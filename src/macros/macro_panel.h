@@ -161,8 +161,8 @@ class MacroPanel {
 
   // --- Macro view ("Name" RBName, "Command" RbData) ----------------------------
   bool NameView() const;
-  void RBNameClick() { SetNameView(true); }
-  void RbDataClick() { SetNameView(false); }
+  // true: the edits show the names ("Name"), false: the commands ("Command").
+  void SetNameView(bool name);
 
   // --- Tabs ----------------------------------------------------------------------
   MacroTab Tab() const { return tab_; }
@@ -172,19 +172,19 @@ class MacroPanel {
   // TabEditCmd change. The window also hides the history pop-up, the command
   // file list and the marker list. Returning to "Macros " saves the sets; a
   // failure is shown through the prompt and returned.
-  Error TabEditCmdChange(MacroTab tab);
+  Error SelectTab(MacroTab tab);
 
   // --- Edits -------------------------------------------------------------------
   // Edit1..Edit48 change: the name or the command of macro m by the view.
-  void EditChange(int m, std::string_view text);
+  void SetMacroText(int m, std::string_view text);
   // ListNameEDT change.
-  void ListNameEDTChange(std::string_view text);
+  void EditSetName(std::string_view text);
 
   // --- Clicks ------------------------------------------------------------------
-  // ButtonCmdClick of macro m. Only an enabled button can be clicked.
-  MacroClick ButtonCmdClick(int m);
-  // ButtonCmdAddMacrosClick: the same for a command of the additional macros.
-  MacroClick ButtonCmdAddMacrosClick(std::string_view command);
+  // RunMacro of macro m. Only an enabled button can be clicked.
+  MacroClick RunMacro(int m);
+  // RunAdditionalMacro: the same for a command of the additional macros.
+  MacroClick RunAdditionalMacro(std::string_view command);
   // Sends the clicks that waited for the pipeline; the window calls it from
   // its send timer (the receive timer, 1 ms).
   void SendQueuedClicks();
@@ -209,7 +209,6 @@ class MacroPanel {
   };
 
   static std::size_t Index(int m) { return static_cast<std::size_t>(IsMacroNumber(m) ? m - 1 : 0); }
-  void SetNameView(bool name);
   void ApplyTab(MacroTab tab);
   MacroClick SendOrPutIntoCommandLine(std::string_view command);
   SendingMode CurrentSendingMode() const;

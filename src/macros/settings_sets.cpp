@@ -54,50 +54,50 @@ void SettingsSets::SwitchTo(int n) {
   if (hooks_.setSwitched) hooks_.setSwitched(n);
 }
 
-void SettingsSets::ListIncClick() {
-  if (ListIncEnabled()) SwitchTo(CurrentSet() + 1);
+void SettingsSets::NextSet() {
+  if (NextSetEnabled()) SwitchTo(CurrentSet() + 1);
 }
 
-void SettingsSets::ListDecClick() {
-  if (ListDecEnabled()) SwitchTo(CurrentSet() - 1);
+void SettingsSets::PreviousSet() {
+  if (PreviousSetEnabled()) SwitchTo(CurrentSet() - 1);
 }
 
-bool SettingsSets::ListIncEnabled() const { return CurrentSet() < TerminalSets::kCount; }
+bool SettingsSets::NextSetEnabled() const { return CurrentSet() < TerminalSets::kCount; }
 
-bool SettingsSets::ListDecEnabled() const { return CurrentSet() > 1; }
+bool SettingsSets::PreviousSetEnabled() const { return CurrentSet() > 1; }
 
-std::vector<std::string> SettingsSets::CBListsItems() const {
+std::vector<std::string> SettingsSets::SetNames() const {
   std::vector<std::string> items;
   items.reserve(TerminalSets::kCount);
   for (int n = 1; n <= TerminalSets::kCount; ++n) items.push_back(session_.config().Sets().At(n).name);
   return items;
 }
 
-void SettingsSets::CBListsChange(int index) {
+void SettingsSets::ChooseSet(int index) {
   const int n = index + 1;
   if (n < 1 || n > TerminalSets::kCount) return;
   SwitchTo(n);
 }
 
-void SettingsSets::CBListsDblClick() { panel_.ShowNameLabel(); }
+void SettingsSets::ShowCurrentSetName() { panel_.ShowNameLabel(); }
 
-void SettingsSets::Bt22Click() {
+void SettingsSets::ToggleSelector() {
   if (hooks_.commandFileLoaded && hooks_.commandFileLoaded()) return;
   selectorShown_ = !selectorShown_;
   CloseActions();
 }
 
-void SettingsSets::HideSelTerm() {
+void SettingsSets::HideSelector() {
   selectorShown_ = false;
   CloseActions();
 }
 
-void SettingsSets::rb1Click(bool ticked) { allowActions_ = ticked; }
+void SettingsSets::SetAllowActions(bool ticked) { allowActions_ = ticked; }
 
 void SettingsSets::CloseActions() { allowActions_ = false; }
 
-bool SettingsSets::DelListClick() {
-  if (!DelListEnabled()) return false;
+bool SettingsSets::ResetSet() {
+  if (!ResetSetEnabled()) return false;
   const int n = CurrentSet();
   if (!session_.terminal().prompt().AskYesNo(ResetSetQuestion(session_.Current().name), false)) {
     return false;
@@ -108,8 +108,8 @@ bool SettingsSets::DelListClick() {
   return true;
 }
 
-void SettingsSets::BtCopyListClick() {
-  if (!BtCopyListEnabled()) return;
+void SettingsSets::CopySet() {
+  if (!CopySetEnabled()) return;
   // The record is brought up to date first: the live settings and the
   // window's own fields are part of what is copied.
   session_.StoreLiveSettings();
@@ -119,8 +119,8 @@ void SettingsSets::BtCopyListClick() {
   CloseActions();
 }
 
-void SettingsSets::BtPasteListClick() {
-  if (!BtPasteListEnabled()) return;
+void SettingsSets::PasteSet() {
+  if (!PasteSetEnabled()) return;
   session_.Current() = *copyBuffer_;
   session_.config().MarkSetsChanged();
   ReadListCmd(CurrentSet());

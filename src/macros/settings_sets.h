@@ -66,45 +66,44 @@ class SettingsSets {
   void ClrListCmd(int n);
 
   // --- Switching -----------------------------------------------------------
-  void ListIncClick();  // ">>>"
-  void ListDecClick();  // "<<<"
-  bool ListIncEnabled() const;
-  bool ListDecEnabled() const;
+  void NextSet();      // ">>>"
+  void PreviousSet();  // "<<<"
+  bool NextSetEnabled() const;
+  bool PreviousSetEnabled() const;
   // CBLists: the 100 set names and the item of the current set.
-  std::vector<std::string> CBListsItems() const;
-  int CBListsIndex() const { return CurrentSet() - 1; }
+  std::vector<std::string> SetNames() const;
+  int CurrentSetIndex() const { return CurrentSet() - 1; }
   // A name chosen in the list (item 0 = set 1).
-  void CBListsChange(int index);
+  void ChooseSet(int index);
   // Double click on the list: the name label shows the current set's name.
-  void CBListsDblClick();
+  void ShowCurrentSetName();
 
   // --- The selector panel SelTerm -----------------------------------------------
-  bool SelTermVisible() const { return selectorShown_; }
+  bool SelectorShown() const { return selectorShown_; }
   // "Terminals" (Bt22) and a double click on the name label STListName.
-  void Bt22Click();
-  void STListNameDblClick() { Bt22Click(); }
+  void ToggleSelector();
   // "Cmd file..." hides the panel.
-  void HideSelTerm();
+  void HideSelector();
   // "Allow these actions:" (rb1).
   bool AllowActions() const { return allowActions_; }
-  void rb1Click(bool ticked);
+  void SetAllowActions(bool ticked);
   // The group of the three buttons: the window colour, yellow while allowed.
   MacroFieldColour ActionsGroupColour() const {
     return allowActions_ ? MacroFieldColour::kYellow : MacroFieldColour::kWindow;
   }
-  bool DelListEnabled() const { return allowActions_; }
-  bool BtCopyListEnabled() const { return allowActions_; }
-  bool BtPasteListEnabled() const { return allowActions_ && copyBuffer_.has_value(); }
-  const std::string& BtPasteListHint() const { return pasteHint_; }
+  bool ResetSetEnabled() const { return allowActions_; }
+  bool CopySetEnabled() const { return allowActions_; }
+  bool PasteSetEnabled() const { return allowActions_ && copyBuffer_.has_value(); }
+  const std::string& PasteHint() const { return pasteHint_; }
   bool CopyBufferHoldsSet() const { return copyBuffer_.has_value(); }
 
   // "Reset settings": asks through the prompt first (default: no).
   // Returns whether the set was reset.
-  bool DelListClick();
+  bool ResetSet();
   // "Copy settings": the current set, with the live settings, into the buffer.
-  void BtCopyListClick();
+  void CopySet();
   // "Paste settings": the buffer over the current set, name included.
-  void BtPasteListClick();
+  void PasteSet();
 
  private:
   void SwitchTo(int n);

@@ -2,16 +2,16 @@
 
 namespace lorvex {
 
-std::string MainStrCmdEnter(SendPipeline& pipeline, std::string_view line, std::string_view suffix,
-                            SendMode mode) {
+std::string SendLineAndClear(SendPipeline& pipeline, std::string_view line, std::string_view suffix,
+                             SendMode mode) {
   const SendOutcome outcome = pipeline.SendPortData(line, suffix, mode, true);
   const bool taken = outcome != SendOutcome::kBusy && outcome != SendOutcome::kPortClosed;
   if (taken && pipeline.IsPortOpen()) return {};
   return std::string(line);
 }
 
-std::string MainStrCmdCtrlEnter(SendPipeline& pipeline, std::string_view line,
-                                std::string_view suffix, SendMode mode) {
+std::string SendLineAndKeep(SendPipeline& pipeline, std::string_view line, std::string_view suffix,
+                            SendMode mode) {
   const SendHooks& hooks = pipeline.hooks();
   if (pipeline.IsPortOpen() && hooks.byteByByteModeActive && hooks.byteByByteModeActive() &&
       hooks.sendByteByByte) {
@@ -21,8 +21,8 @@ std::string MainStrCmdCtrlEnter(SendPipeline& pipeline, std::string_view line,
   return std::string(line);
 }
 
-void MainStrCmdUpArrow(MainLog& log) {
-  log.ClearLogs();             // live main and second log, both counts
+void ClearLogsAndViews(MainLog& log) {
+  log.ClearLogs();       // live main and second log, both counts
   log.ClearLogAndSnapshots();  // the frozen views
 }
 

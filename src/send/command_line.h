@@ -33,15 +33,15 @@ inline constexpr std::string_view kHelpUp = "UP arrow - clear log.";
 // the port is open afterwards, except when the command was not taken (a send
 // in progress, or the port was closed and the "Open port" dialog opened it),
 // so nothing typed is lost.
-std::string MainStrCmdEnter(SendPipeline& pipeline, std::string_view line, std::string_view suffix,
-                            SendMode mode);
+std::string SendLineAndClear(SendPipeline& pipeline, std::string_view line, std::string_view suffix,
+                             SendMode mode);
 // Ctrl+Enter and the button "->" (BtSend): in "Byte by byte" with the port
 // open, one item of the line goes out (the sendByteByByte hook); otherwise the
 // line is sent like Enter and kept.
-std::string MainStrCmdCtrlEnter(SendPipeline& pipeline, std::string_view line,
-                                std::string_view suffix, SendMode mode);
+std::string SendLineAndKeep(SendPipeline& pipeline, std::string_view line, std::string_view suffix,
+                            SendMode mode);
 // Up arrow (on release): clears the live logs and both frozen views and zeroes
 // the log character counts.
-void MainStrCmdUpArrow(MainLog& log);
+void ClearLogsAndViews(MainLog& log);
 
 }  // namespace lorvex

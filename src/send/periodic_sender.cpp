@@ -4,25 +4,28 @@ namespace lorvex {
 
 PeriodicTimer::PeriodicTimer(TimeStamp now) : delayStart_(now) {}
 
-bool PeriodicTimer::PeriodTXChange(std::string_view text) {
-  if (text.size() > kPeriodDigits) return false;
+std::optional<int32_t> ParsePeriodMs(std::string_view text) {
+  if (text.size() > PeriodicTimer::kPeriodDigits) return std::nullopt;
   int32_t value = 0;
   for (char c : text) {
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
   }
-  periodMs_ = value;
-  periodText_.assign(text);
-  return true;
+  return value;
+}
+
+void PeriodicTimer::SetPeriodMs(int32_t ms) {
+  periodMs_ = ms;
+  periodText_ = std::to_string(ms);
 }
 
 void PeriodicTimer::LoadPeriod(int32_t ms) {
-  SetPeriod(ms < 0 || ms > kMaxPeriodMs ? kDefaultPeriodMs : ms);
+  SetPeriodFromCore(ms < 0 || ms > kMaxPeriodMs ? kDefaultPeriodMs : ms);
 }
 
-void PeriodicTimer::SetPeriod(int32_t ms) {
-  periodMs_ = ms;
-  periodText_ = std::to_string(ms);
+void PeriodicTimer::SetPeriodFromCore(int32_t ms) {
+  SetPeriodMs(ms);
+  ++periodRevision_;
 }
 
 void PeriodicTimer::Start() {
@@ -44,7 +47,7 @@ void PeriodicTimer::StartPause(int64_t n, TimeStamp now) {
   delayStart_ = now;
   delayRunning_ = true;
   startUpDelay_ = false;
-  SetPeriod(0);
+  SetPeriodFromCore(0);
 }
 
 bool PeriodicTimer::TickDelay(TimeStamp now) {

@@ -9,12 +9,17 @@
 // move a ManualClock.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/time_stamp.h"
 
 namespace lorvex {
+
+// The rule of the period field: digits only, at most 5 of them; an empty
+// field gives 0. Nothing for a text that is not taken.
+std::optional<int32_t> ParsePeriodMs(std::string_view text);
 
 class PeriodicTimer {
  public:
@@ -29,15 +34,19 @@ class PeriodicTimer {
   // tmrDelay runs from start-up (now) and starts TimerPeriod after a second.
   explicit PeriodicTimer(TimeStamp now);
 
-  // --- The period field PeriodTX -------------------------------------------
-  // A typed text is taken when it has digits only and at most 5 of them; an
-  // empty field gives 0. Returns whether it was taken.
-  bool PeriodTXChange(std::string_view text);
+  // --- The period ----------------------------------------------------------
+  // A period the user chose (a value ParsePeriodMs took). The field keeps what
+  // was typed: the revision stays.
+  void SetPeriodMs(int32_t ms);
   // A stored period (global settings); outside 0..99999 reads as 1000.
   void LoadPeriod(int32_t ms);
   int32_t Period() const { return periodMs_; }
-  // What the field shows; "0" after a pause line.
+  // The period as the field is to show it after the core changed it; "0"
+  // after a pause line.
   const std::string& PeriodText() const { return periodText_; }
+  // Counts the changes of the period the user did not make (a pause line, the
+  // settings), so the window knows when to show PeriodText() again.
+  int PeriodRevision() const { return periodRevision_; }
 
   // --- TimerPeriod ---------------------------------------------------------
   // Starts TimerPeriod. The start-up one-shot has nothing left to do then and
@@ -67,10 +76,12 @@ class PeriodicTimer {
   bool TickDelay(TimeStamp now);
 
  private:
-  void SetPeriod(int32_t ms);
+  // A period the core sets itself: the field shows it (a new revision).
+  void SetPeriodFromCore(int32_t ms);
 
   int32_t periodMs_ = kDefaultPeriodMs;
   std::string periodText_ = "1000";
+  int periodRevision_ = 0;
   bool running_ = false;
   int64_t reference_ = 0;
   bool delayRunning_ = true;

@@ -28,7 +28,7 @@ SendingModes::SendingModes(const SendingModesParts& parts)
       fifo_(parts.fifo),
       periodic_(parts.clock.Now()) {}
 
-void SendingModes::CBModeSendChange(SendingMode mode) {
+void SendingModes::SetMode(SendingMode mode) {
   mode_ = mode;
   // In the first second after start-up (the stored mode applied, the
   // command-line program's options) tmrDelay starts TimerPeriod when it fires.
@@ -37,7 +37,7 @@ void SendingModes::CBModeSendChange(SendingMode mode) {
 
 // --- Command file ---------------------------------------------------------------
 
-ReadFileStep SendingModes::ButtonReadFileClick() {
+ReadFileStep SendingModes::ToggleCommandFile() {
   if (fileLoaded_ || Loading()) {
     UnloadCommandFile();
     return ReadFileStep::kUnloaded;
@@ -119,7 +119,7 @@ void SendingModes::UnloadCommandFile() {
 
 // --- Clicks -----------------------------------------------------------------------
 
-ChoiceOutcome SendingModes::OldCmdListClick(std::size_t index) {
+ChoiceOutcome SendingModes::ChooseListLine(std::size_t index) {
   // The list is disabled while its click is handled: a modal message of the
   // send must not let a second click in.
   if (clickInProgress_ || !fileLoaded_ || index >= list_.Size()) return ChoiceOutcome::kIgnored;
@@ -173,14 +173,14 @@ void SendingModes::TimerTick() {
   if (inTimerTick_) return;
   FlagScope inTick(inTimerTick_);
   periodic_.TickDelay(clock_.Now());
-  if (periodic_.Running()) TimerPeriodTimer();
+  if (periodic_.Running()) PeriodTick();
   if (afterAnswerPending_ && !pipeline_.IsSending()) {
     afterAnswerPending_ = false;
     if (mode_ == SendingMode::kAfterAnswer && connection_.IsPortOpen()) AfterAnswerSend();
   }
 }
 
-void SendingModes::TimerPeriodTimer() {
+void SendingModes::PeriodTick() {
   if (mode_ != SendingMode::kPeriodic || !connection_.IsPortOpen()) return;
   // A packet still on its way: this tick does not count, nothing is lost.
   if (Loading() || pipeline_.IsSending()) return;

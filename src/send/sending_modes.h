@@ -81,19 +81,19 @@ class SendingModes {
   // CBModeSend changed (also once at start-up): "Periodic" starts
   // TimerPeriod, or leaves that to tmrDelay in the first second after
   // start-up.
-  void CBModeSendChange(SendingMode mode);
+  void SetMode(SendingMode mode);
   SendingMode Mode() const { return mode_; }
   SendingModeControls Controls() const { return SendingModeControlsOf(mode_, fileLoaded_); }
-  void CiklSendClick(bool ticked) { cyclic_ = ticked; }
+  void SetCyclic(bool ticked) { cyclic_ = ticked; }
   bool Cyclic() const { return cyclic_; }
-  // PeriodTX typed; false when the text is not taken (red field).
-  bool PeriodTXChange(std::string_view text) { return periodic_.PeriodTXChange(text); }
+  // The period of "Periodic" in ms (0..99999, see ParsePeriodMs).
+  void SetPeriodMs(int32_t ms) { periodic_.SetPeriodMs(ms); }
 
   // --- Command file ------------------------------------------------------------
   // "Cmd file...": with a command file loaded it is dropped; otherwise the
   // window is to ask for a file and then call LoadCommandFile, or
   // UnloadCommandFile when the dialog was cancelled.
-  ReadFileStep ButtonReadFileClick();
+  ReadFileStep ToggleCommandFile();
   // Starts reading the picked file (path in the 8-bit code page); the window
   // then calls ContinueLoading from a timer while it returns kReading. A file
   // that cannot be opened ends at once with "Invalid command file".
@@ -127,9 +127,9 @@ class SendingModes {
   // --- Clicks ------------------------------------------------------------------
   // A line of the command file list clicked: sent in "When choosing", put
   // into the command line otherwise; the next command is that line.
-  ChoiceOutcome OldCmdListClick(std::size_t index);
-  // A macro button or additional macro (ButtonCmdClick,
-  // ButtonCmdAddMacrosClick): sent in "When choosing", put into the command
+  ChoiceOutcome ChooseListLine(std::size_t index);
+  // A macro button or additional macro (RunMacro,
+  // RunAdditionalMacro): sent in "When choosing", put into the command
   // line otherwise.
   ChoiceOutcome ChooseCommand(std::string_view command);
   // "Cmd from file" (SendStart).
@@ -140,7 +140,7 @@ class SendingModes {
   // had to wait for the previous packet.
   void TimerTick();
   // One tick of TimerPeriod (only while it runs).
-  void TimerPeriodTimer();
+  void PeriodTick();
   // The housekeeping tick (100 ms).
   void HousekeepingTick();
   // Hand-off 9 of the receive pump.

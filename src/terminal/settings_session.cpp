@@ -81,7 +81,7 @@ void SettingsSession::ApplyGlobalSettings() {
   terminal_.tables().SetHideNonPrinting(g.hideNonPrinting);
   SendingModes& modes = terminal_.sendingModes();
   modes.periodic().LoadPeriod(g.periodMs);
-  modes.CBModeSendChange(SendingModeFromNumber(SendingModeFromStored(g.sendingMode)));
+  modes.SetMode(SendingModeFromNumber(SendingModeFromStored(g.sendingMode)));
   LoadEmulatorModes(g, terminal_.emulator());
 }
 

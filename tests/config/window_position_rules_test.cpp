@@ -69,7 +69,7 @@ TEST(WindowPositionRules, RestoreStepsSwitchTheFlagOffAndOnAgain) {
   EXPECT_EQ(memory.SavedPosition().left, 300);
   EXPECT_EQ(memory.SavedPosition().top, 40);
 
-  const std::vector<std::string> lines = memory.NoticeTimer();
+  const std::vector<std::string> lines = memory.NoticeDue();
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[1], "");
@@ -82,7 +82,7 @@ TEST(WindowPositionRules, RestoreStepsSwitchTheFlagOffAndOnAgain) {
   memory.Store(closedEarly, 300, 40, true);
   EXPECT_EQ(closedEarly.windowPosition, 0);
 
-  EXPECT_TRUE(memory.MaximizeTimer());
+  EXPECT_TRUE(memory.MaximizeDue());
   EXPECT_TRUE(memory.Remember());
   EXPECT_FALSE(memory.RestorePending());
   memory.Store(g, 310, 45, false);

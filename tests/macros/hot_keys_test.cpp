@@ -14,7 +14,7 @@ using std::chrono::milliseconds;
 class HotKeysTest : public MacroSetsTest {
  protected:
   void SetUp() override {
-    run.terminal.sendingModes().CBModeSendChange(SendingMode::kWhenChoosing);
+    run.terminal.sendingModes().SetMode(SendingMode::kWhenChoosing);
     MacroPanelHooks hooks;
     hooks.putIntoCommandLine = [this](const std::string& text) { commandLines.push_back(text); };
     run.panel.SetHooks(hooks);
@@ -36,7 +36,7 @@ class HotKeysTest : public MacroSetsTest {
 TEST_F(HotKeysTest, OneKeyClicksEveryMacroOnItLowerNumberFirst) {
   PtyPair pty;
   ConnectTo(pty);
-  EXPECT_EQ(run.hotKeys.KeyPress('k'), 2);
+  EXPECT_EQ(run.hotKeys.HandleKey('k'), 2);
   // A click that met the packet before it still going out waits its turn.
   ASSERT_TRUE(test::WaitUntil([&] {
     run.terminal.send().SendTick();
@@ -47,25 +47,25 @@ TEST_F(HotKeysTest, OneKeyClicksEveryMacroOnItLowerNumberFirst) {
                                                                       'T', 'E', 'N', '\r'}));
   EXPECT_EQ(SentCommands(), (std::vector<std::string>{"THREE", "TEN"}));
 
-  run.terminal.sendingModes().CBModeSendChange(SendingMode::kManual);
+  run.terminal.sendingModes().SetMode(SendingMode::kManual);
   EXPECT_EQ(run.hotKeys.DispatchHotKey('k'), 2);
   EXPECT_EQ(commandLines, (std::vector<std::string>{"THREE", "TEN"}));
 }
 
 TEST_F(HotKeysTest, NothingHappensWithHotkeysOffOrForAnUnusedKey) {
-  run.terminal.sendingModes().CBModeSendChange(SendingMode::kManual);
+  run.terminal.sendingModes().SetMode(SendingMode::kManual);
   EXPECT_EQ(run.hotKeys.DispatchHotKey('x'), 0);
   EXPECT_EQ(run.hotKeys.DispatchHotKey(0), 0);  // macros without a hot key
-  EXPECT_TRUE(run.hotKeys.ChHKClick(false));    // focus to "->" in dialog mode
+  EXPECT_TRUE(run.hotKeys.SetHotKeysOn(false));  // focus to "->" in dialog mode
   EXPECT_FALSE(run.session.Current().hotKeysOn);
   EXPECT_EQ(run.hotKeys.DispatchHotKey('k'), 0);
   EXPECT_TRUE(commandLines.empty());
 }
 
 TEST_F(HotKeysTest, TypedKeysAreStoredAndDuplicatesHighlighted) {
-  (void)run.panel.TabEditCmdChange(MacroTab::kHotKeys);
+  run.panel.SelectTab(MacroTab::kHotKeys);
   EXPECT_TRUE(run.hotKeys.HighlightRunning());
-  run.hotKeys.HotKeyFieldChange(20, "jx");
+  run.hotKeys.SetHotKeyText(20, "jx");
   EXPECT_EQ(Macro(20).hotKey, 'j');
   EXPECT_EQ(run.hotKeys.LastHotKey(), 'j');
   run.hotKeys.HighlightTick();
@@ -75,15 +75,15 @@ TEST_F(HotKeysTest, TypedKeysAreStoredAndDuplicatesHighlighted) {
               duplicate ? MacroFieldColour::kAqua : MacroFieldColour::kWhite)
         << m;
   }
-  run.hotKeys.HotKeyFieldChange(20, "");
+  run.hotKeys.SetHotKeyText(20, "");
   EXPECT_EQ(Macro(20).hotKey, 0);
   run.hotKeys.HighlightTick();  // an empty field duplicates nothing
   EXPECT_EQ(run.panel.HotKeyField(1).colour, MacroFieldColour::kWhite);
 
-  run.hotKeys.KeyPress(HotKeys::kEscape);  // shows the set again: all white
+  run.hotKeys.HandleKey(HotKeys::kEscape);  // shows the set again: all white
   EXPECT_EQ(run.panel.HotKeyField(12).colour, MacroFieldColour::kWhite);
   EXPECT_EQ(run.panel.HotKeyField(12).text, "j");
-  (void)run.panel.TabEditCmdChange(MacroTab::kMacros);
+  run.panel.SelectTab(MacroTab::kMacros);
   EXPECT_FALSE(run.hotKeys.HighlightRunning());
 }
 

@@ -39,21 +39,21 @@ TEST_F(MacroSetsTest, HelpPanelShowsAControlsHelpAfterThePointerRested) {
 }
 
 TEST_F(MacroSetsTest, HelpOrStatisticsButtonSwapsItsCaption) {
-  EXPECT_EQ(run.help.BtHSBtCaption(), "S");
+  EXPECT_EQ(run.help.PanelSwitchCaption(), "S");
   EXPECT_TRUE(run.help.HelpPanelVisible());
-  run.help.BtHSBtClick();
-  EXPECT_EQ(run.help.BtHSBtCaption(), "H");
+  run.help.ToggleStatisticsPanel();
+  EXPECT_EQ(run.help.PanelSwitchCaption(), "H");
   EXPECT_TRUE(run.help.StatisticsPanelVisible());
   EXPECT_EQ(run.session.config().Global().statisticsPanelShown, 1);
-  run.help.BtHSBtClick();
-  EXPECT_EQ(run.help.BtHSBtCaption(), "S");
+  run.help.ToggleStatisticsPanel();
+  EXPECT_EQ(run.help.PanelSwitchCaption(), "S");
 }
 
 TEST_F(MacroSetsTest, EditorKeepsTwelveHelpLinesAndStoresThemOnClosing) {
   Macro(6).name = "Reset";
   Macro(6).command = "ATZ";
   Macro(6).help[0] = "Old help";
-  run.help.BtHSBtClick();  // statistics shown: hidden while editing
+  run.help.ToggleStatisticsPanel();  // statistics shown: hidden while editing
   run.editor.Open(6);
   EXPECT_TRUE(run.panel.Button(6).lime);
   EXPECT_TRUE(run.help.HelpPanelVisible());
@@ -74,14 +74,14 @@ TEST_F(MacroSetsTest, EditorKeepsTwelveHelpLinesAndStoresThemOnClosing) {
       {{"a", std::string(151, 'x'), "c"}, "String length is more than 150 characters", true},
   };
   for (const Case& c : cases) {
-    run.editor.mmo1Change(c.lines);
+    run.editor.SetDescription(c.lines);
     EXPECT_EQ(run.editor.LineCountText(), c.message);
     EXPECT_EQ(run.editor.LineCountYellow(), c.yellow);
   }
   EXPECT_EQ(run.help.Lines()[1], "");  // the long line is not taken
   EXPECT_EQ(run.help.Lines()[2], "c");
 
-  run.editor.mmo1Change(fourteen);
+  run.editor.SetDescription(fourteen);
   run.editor.Close();
   EXPECT_EQ(Macro(6).help[0], "line 1");
   EXPECT_EQ(Macro(6).help[11], "line 12");
@@ -104,23 +104,23 @@ TEST_F(MacroSetsTest, EditorConvertsTheCommandAndBuildsFileCommands) {
   for (const Case c : {Case{"41 54 0D", "AT[$0D]"}, Case{"41-42", "AB"}, Case{"", ""},
                        Case{"41 5", "Error converting to text"},
                        Case{"4G", "Error converting to text"}}) {
-    run.editor.CmdDataChange(c.command);
+    run.editor.SetCommand(c.command);
     EXPECT_EQ(run.editor.ConverterText(), c.shown) << c.command;
   }
   EXPECT_EQ(Macro(1).command, "4G");  // stored as typed
 
-  run.editor.CmdNameChange("Firmware");
+  run.editor.SetName("Firmware");
   EXPECT_EQ(Macro(1).name, "Firmware");
-  EXPECT_FALSE(run.editor.Bt1FileChosen("/data/fw.bin").failed());
+  EXPECT_FALSE(run.editor.ChooseSendFile("/data/fw.bin"));
   EXPECT_EQ(run.editor.CmdData(), "[sendfile:]/data/fw.bin");
   EXPECT_EQ(Macro(1).command, "[sendfile:]/data/fw.bin");
-  EXPECT_TRUE(run.editor.Bt1FileChosen(std::string(241, 'p')).failed());  // would be cut
+  EXPECT_TRUE(run.editor.ChooseSendFile(std::string(241, 'p')));  // would be cut
   EXPECT_EQ(Macro(1).command, "[sendfile:]/data/fw.bin");
   // A path in the file system's UTF-8: its code page form goes into the
   // command; a letter without one would become '?', another file.
-  EXPECT_FALSE(run.editor.Bt1FileChosen("/data/\xD0\xA2.bin").failed());  // "Т"
+  EXPECT_FALSE(run.editor.ChooseSendFile("/data/\xD0\xA2.bin"));  // "Т"
   EXPECT_EQ(Macro(1).command, "[sendfile:]/data/\xD2.bin");
-  EXPECT_TRUE(run.editor.Bt1FileChosen("/data/j\xC3\xBCrgen.bin").failed());
+  EXPECT_TRUE(run.editor.ChooseSendFile("/data/j\xC3\xBCrgen.bin"));
   EXPECT_EQ(Macro(1).command, "[sendfile:]/data/\xD2.bin");
   run.editor.Close();
 }

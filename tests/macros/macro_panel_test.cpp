@@ -18,7 +18,7 @@ TEST_F(MacroSetsTest, ButtonsShowTheMacroByViewAndAreEnabledOnlyWithACommand) {
   Macro(3).name = "Only a name";
   Macro(4).command = "ATI";
   Macro(4).hotKey = 'q';
-  run.panel.RbDataClick();
+  run.panel.SetNameView(false);
   struct Case {
     int macro;
     const char* caption;
@@ -36,7 +36,7 @@ TEST_F(MacroSetsTest, ButtonsShowTheMacroByViewAndAreEnabledOnlyWithACommand) {
   }
   EXPECT_EQ(run.panel.EditMaxLength(), 250u);
 
-  run.panel.RBNameClick();
+  run.panel.SetNameView(true);
   EXPECT_EQ(run.panel.Button(2).caption, "Ping");
   EXPECT_EQ(run.panel.Button(2).hint, "AT");
   EXPECT_TRUE(run.panel.Button(2).bold);
@@ -44,12 +44,12 @@ TEST_F(MacroSetsTest, ButtonsShowTheMacroByViewAndAreEnabledOnlyWithACommand) {
   EXPECT_EQ(run.panel.EditMaxLength(), 50u);
 
   // Binding mode disables every button; back on "Macros " they return.
-  (void)run.panel.TabEditCmdChange(MacroTab::kHotKeys);
+  run.panel.SelectTab(MacroTab::kHotKeys);
   EXPECT_FALSE(run.panel.Button(2).enabled);
-  EXPECT_EQ(run.panel.ButtonCmdClick(2), MacroClick::kDisabled);
-  (void)run.panel.TabEditCmdChange(MacroTab::kMacros);
+  EXPECT_EQ(run.panel.RunMacro(2), MacroClick::kDisabled);
+  run.panel.SelectTab(MacroTab::kMacros);
   EXPECT_TRUE(run.panel.Button(2).enabled);
-  EXPECT_EQ(run.panel.ButtonCmdClick(1), MacroClick::kDisabled);
+  EXPECT_EQ(run.panel.RunMacro(1), MacroClick::kDisabled);
 }
 
 TEST_F(MacroSetsTest, TabsShowTheirControls) {
@@ -64,7 +64,7 @@ TEST_F(MacroSetsTest, TabsShowTheirControls) {
       {MacroTab::kMacros, true, false, false, false, false, false, true},
   };
   for (const Case& c : cases) {
-    (void)run.panel.TabEditCmdChange(c.tab);
+    run.panel.SelectTab(c.tab);
     const MacroTabView& v = run.panel.TabView();
     const int tab = static_cast<int>(c.tab);
     EXPECT_EQ(v.buttons, c.buttons) << tab;
@@ -78,31 +78,31 @@ TEST_F(MacroSetsTest, TabsShowTheirControls) {
 }
 
 TEST_F(MacroSetsTest, EditsGoIntoTheCurrentSetAtOnce) {
-  (void)run.panel.TabEditCmdChange(MacroTab::kEdit);
-  run.panel.RbDataClick();
-  run.panel.EditChange(7, std::string(300, 'c'));
+  run.panel.SelectTab(MacroTab::kEdit);
+  run.panel.SetNameView(false);
+  run.panel.SetMacroText(7, std::string(300, 'c'));
   EXPECT_EQ(Macro(7).command, std::string(251, 'c'));
   EXPECT_TRUE(run.panel.Button(7).enabled);
-  run.panel.EditChange(7, "");
+  run.panel.SetMacroText(7, "");
   EXPECT_FALSE(run.panel.Button(7).enabled);
-  run.panel.RBNameClick();
-  run.panel.EditChange(7, "Reset");
+  run.panel.SetNameView(true);
+  run.panel.SetMacroText(7, "Reset");
   EXPECT_EQ(Macro(7).name, "Reset");
   EXPECT_TRUE(run.session.config().SetsChanged());
 
   // Returning to "Macros " saves the sets.
-  EXPECT_FALSE(run.panel.TabEditCmdChange(MacroTab::kMacros).failed());
+  EXPECT_FALSE(run.panel.SelectTab(MacroTab::kMacros));
   EXPECT_FALSE(run.session.config().SetsChanged());
 }
 
 TEST_F(MacroSetsTest, SetNameOf150CharactersIsRefused) {
-  run.panel.ListNameEDTChange(std::string(149, 'n'));
+  run.panel.EditSetName(std::string(149, 'n'));
   EXPECT_EQ(run.panel.NameEditColour(), MacroFieldColour::kWhite);
   EXPECT_EQ(run.session.Current().name, std::string(149, 'n'));
-  run.panel.ListNameEDTChange(std::string(150, 'x'));
+  run.panel.EditSetName(std::string(150, 'x'));
   EXPECT_EQ(run.panel.NameEditColour(), MacroFieldColour::kRed);
   EXPECT_EQ(run.session.Current().name, std::string(149, 'n'));
-  (void)run.panel.TabEditCmdChange(MacroTab::kMacros);  // stores only a name it took
+  run.panel.SelectTab(MacroTab::kMacros);  // stores only a name it took
   EXPECT_EQ(run.session.Current().name, std::string(149, 'n'));
 }
 
@@ -117,7 +117,7 @@ TEST_F(MacroSetsTest, ManualModeClickOnlyFillsTheCommandLine) {
   Macro(9).command = "AT+CGMI";
   run.panel.ShowSet();
 
-  EXPECT_EQ(run.panel.ButtonCmdClick(9), MacroClick::kPutIntoCommandLine);
+  EXPECT_EQ(run.panel.RunMacro(9), MacroClick::kPutIntoCommandLine);
   EXPECT_EQ(commandLine, "AT+CGMI");
   EXPECT_EQ(run.session.Current().commandLine, "AT+CGMI");
   EXPECT_EQ(run.terminal.sendingModes().panel().commandLine, "AT+CGMI");
@@ -126,7 +126,7 @@ TEST_F(MacroSetsTest, ManualModeClickOnlyFillsTheCommandLine) {
   EXPECT_TRUE(run.panel.CommandLineFollowsSet());
 
   run.session.SetMonitorMode(true);  // no focus moves in monitor mode
-  run.panel.ButtonCmdAddMacrosClick("AT+CGMM");
+  run.panel.RunAdditionalMacro("AT+CGMM");
   EXPECT_EQ(commandLine, "AT+CGMM");
   EXPECT_EQ(focusMoves, 1);
 }
@@ -135,7 +135,7 @@ TEST_F(MacroSetsTest, WhenChoosingClickSendsWithTheSuffixAndRecordsTheHistory) {
   PtyPair pty;
   ConnectTo(pty);
   int sendFocus = 0;
-  run.terminal.sendingModes().CBModeSendChange(SendingMode::kWhenChoosing);
+  run.terminal.sendingModes().SetMode(SendingMode::kWhenChoosing);
   MacroPanelHooks hooks;
   hooks.suffixField = [] { return std::string("$0D$0A"); };
   hooks.putIntoCommandLine = [](const std::string&) { FAIL() << "not in this mode"; };
@@ -144,7 +144,7 @@ TEST_F(MacroSetsTest, WhenChoosingClickSendsWithTheSuffixAndRecordsTheHistory) {
   Macro(1).command = "AT";
   run.panel.ShowSet();
 
-  EXPECT_EQ(run.panel.ButtonCmdClick(1), MacroClick::kSent);
+  EXPECT_EQ(run.panel.RunMacro(1), MacroClick::kSent);
   EXPECT_EQ(pty.Read(4, milliseconds(2000)), (std::vector<uint8_t>{'A', 'T', '\r', '\n'}));
   EXPECT_EQ(SentCommands(), std::vector<std::string>{"AT"});
   EXPECT_EQ(sendFocus, 1);

@@ -80,7 +80,7 @@ TEST(AfterAnswerOnAPty, EveryCommandFileLineGoesOutOnceInOrder) {
   MainTerminal terminal(clock, prompt);
   SendingModes& modes = terminal.sendingModes();
   ASSERT_EQ(modes.LoadCommandFileNow(dir.File("commands.txt")), CommandFileLoadState::kLoaded);
-  modes.CBModeSendChange(SendingMode::kAfterAnswer);
+  modes.SetMode(SendingMode::kAfterAnswer);
   terminal.connection().SetPortName(pty.SlavePath());
   terminal.connection().SetBaudText("115200");
   terminal.ToggleConnection();

@@ -175,7 +175,7 @@ TEST(CommandFileSending, LoadingAndUnloadingThroughCmdFile) {
   MainTerminal terminal(clock, prompt);
   SendingModes& modes = terminal.sendingModes();
 
-  EXPECT_EQ(modes.ButtonReadFileClick(), ReadFileStep::kAskForFile);
+  EXPECT_EQ(modes.ToggleCommandFile(), ReadFileStep::kAskForFile);
   Write(dir.File("empty.txt"), "");
   EXPECT_EQ(modes.LoadCommandFileNow(dir.File("empty.txt")), CommandFileLoadState::kInvalid);
   EXPECT_EQ(prompt.messages, std::vector<std::string>{"Invalid command file"});
@@ -211,10 +211,10 @@ TEST(CommandFileSending, LoadingAndUnloadingThroughCmdFile) {
   EXPECT_EQ(modes.CmdFileCaption(), "Macros");
   EXPECT_EQ(modes.NextIndex(), 0u);
 
-  EXPECT_EQ(modes.ButtonReadFileClick(), ReadFileStep::kUnloaded);
+  EXPECT_EQ(modes.ToggleCommandFile(), ReadFileStep::kUnloaded);
   EXPECT_FALSE(modes.CommandFileLoaded());
   EXPECT_TRUE(modes.CommandList().Empty());
-  EXPECT_EQ(modes.ButtonReadFileClick(), ReadFileStep::kAskForFile);
+  EXPECT_EQ(modes.ToggleCommandFile(), ReadFileStep::kAskForFile);
 
   EXPECT_EQ(CommandFileDialogFolder(dir.Path()), dir.Path());
   EXPECT_EQ(CommandFileDialogFolder(dir.File("none")), "");

@@ -315,10 +315,10 @@ TEST_F(SendPipelineTest, StalledDeviceGivesTheRestUpAfterTheBound) {
 
 TEST_F(SendPipelineTest, CommandLineKeys) {
   // Closed port: the line stays for another try.
-  EXPECT_EQ(MainStrCmdEnter(pipeline, "AT", "$0D", SendMode::kAscii), "AT");
+  EXPECT_EQ(SendLineAndClear(pipeline, "AT", "$0D", SendMode::kAscii), "AT");
   Connect();
-  EXPECT_EQ(MainStrCmdEnter(pipeline, "AT", "$0D", SendMode::kAscii), "");
-  EXPECT_EQ(MainStrCmdCtrlEnter(pipeline, "ATI", "$0D", SendMode::kAscii), "ATI");
+  EXPECT_EQ(SendLineAndClear(pipeline, "AT", "$0D", SendMode::kAscii), "");
+  EXPECT_EQ(SendLineAndKeep(pipeline, "ATI", "$0D", SendMode::kAscii), "ATI");
   EXPECT_EQ(DeviceReads(7), BytesOf("AT\rATI\r"));
   EXPECT_EQ(pipeline.history().Entry(1), "ATI");
 
@@ -328,10 +328,10 @@ TEST_F(SendPipelineTest, CommandLineKeys) {
     return std::string(line.substr(1));
   };
   pipeline.SetHooks(hooks);
-  EXPECT_EQ(MainStrCmdCtrlEnter(pipeline, "xyz", "$0D", SendMode::kAscii), "yz");
+  EXPECT_EQ(SendLineAndKeep(pipeline, "xyz", "$0D", SendMode::kAscii), "yz");
 
   EXPECT_EQ(log.Live().LineCount(), 2u);
-  MainStrCmdUpArrow(log);
+  ClearLogsAndViews(log);
   EXPECT_EQ(log.Live().LineCount(), 0u);
   EXPECT_EQ(log.CharCount(), 0);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,16 +164,21 @@ TEST(PeriodicTimer, PeriodFieldTakesUpToFiveDigits) {
   } cases[] = {{"250", true, 250}, {"", true, 0}, {"99999", true, 99999},
                {"100000", false, 99999}, {"12a", false, 99999}, {"-5", false, 99999}};
   for (const auto& c : cases) {
-    EXPECT_EQ(timer.PeriodTXChange(c.text), c.taken) << c.text;
+    const std::optional<int32_t> ms = ParsePeriodMs(c.text);
+    EXPECT_EQ(ms.has_value(), c.taken) << c.text;
+    if (ms) timer.SetPeriodMs(*ms);
     EXPECT_EQ(timer.Period(), c.period) << c.text;
   }
+  // A period the user set leaves the field alone; one the core sets is shown.
+  const int revision = timer.PeriodRevision();
   timer.LoadPeriod(-1);
   EXPECT_EQ(timer.PeriodText(), "1000");
+  EXPECT_NE(timer.PeriodRevision(), revision);
 }
 
 TEST(PeriodicTimer, WeekWrapMakesThePeriodTheReference) {
   PeriodicTimer timer(0.0);
-  timer.PeriodTXChange("100");
+  timer.SetPeriodMs(100);
   const int64_t endOfWeek = kMillisPerWeek - 50;
   EXPECT_TRUE(timer.Due(endOfWeek));
   EXPECT_FALSE(timer.Due(10));  // wrapped: the reference is now 100
@@ -186,7 +192,7 @@ TEST(PeriodicTimer, WeekWrapMakesThePeriodTheReference) {
 TEST_F(SendingModesTest, PeriodicSendsTheCommandLineALittleMoreThanEveryPeriodWhileOpen) {
   Connect();
   modes().panel().commandLine = "AT";
-  modes().CBModeSendChange(SendingMode::kPeriodic);
+  modes().SetMode(SendingMode::kPeriodic);
   Run(3500);
   EXPECT_EQ(sent, (std::vector<Sent>{{1, "AT"}, {1002, "AT"}, {2003, "AT"}, {3004, "AT"}}));
 
@@ -200,8 +206,8 @@ TEST_F(SendingModesTest, PeriodicSendsTheCommandLineALittleMoreThanEveryPeriodWh
 TEST_F(SendingModesTest, PeriodicCommandFileStopsAtItsEndUnlessCyclic) {
   Connect();
   LoadFile("A\nB\nC\n");
-  modes().PeriodTXChange("100");
-  modes().CBModeSendChange(SendingMode::kPeriodic);
+  modes().SetPeriodMs(100);
+  modes().SetMode(SendingMode::kPeriodic);
   Run(1000);
   EXPECT_EQ(sent, (std::vector<Sent>{{1, "A"}, {102, "B"}, {203, "C"}}));
   EXPECT_EQ(AllSentMessages(), 1);
@@ -211,7 +217,7 @@ TEST_F(SendingModesTest, PeriodicCommandFileStopsAtItsEndUnlessCyclic) {
   // "Cmd from file" starts it again; with "Cyclic sending" it never ends, one
   // due tick passing empty at each wrap.
   sent.clear();
-  modes().CiklSendClick(true);
+  modes().SetCyclic(true);
   modes().StartSendCommands();
   Run(1000);
   EXPECT_EQ(SentTexts(), (std::vector<std::string>{"A", "B", "C", "A", "B", "C", "A", "B"}));
@@ -234,9 +240,9 @@ TEST_F(SendingModesTest, PauseLinesHoldPeriodicSendingAndZeroThePeriod) {
     modes().UnloadCommandFile();
     if (!terminal.connection().IsPortOpen()) Connect();
     LoadFile(std::string("A\n") + c.pauseLine + "\nB\n");
-    modes().CiklSendClick(c.cyclic);
-    modes().PeriodTXChange("100");
-    modes().CBModeSendChange(SendingMode::kPeriodic);
+    modes().SetCyclic(c.cyclic);
+    modes().SetPeriodMs(100);
+    modes().SetMode(SendingMode::kPeriodic);
     sent.clear();
     const int64_t start = now;
     Run(1000);
@@ -253,14 +259,14 @@ TEST_F(SendingModesTest, PauseLinesHoldPeriodicSendingAndZeroThePeriod) {
       EXPECT_EQ(terminal.send().history().Entry(entry).find("[delay:]"), std::string::npos)
           << "a pause line is no command";
     }
-    modes().CBModeSendChange(SendingMode::kManual);
+    modes().SetMode(SendingMode::kManual);
   }
 }
 
 TEST_F(SendingModesTest, AfterAnsweringWalksTheFileOneAnswerAtATime) {
   Connect();
   LoadFile("L1\nL2\n");
-  modes().CBModeSendChange(SendingMode::kAfterAnswer);
+  modes().SetMode(SendingMode::kAfterAnswer);
   modes().StartSendCommands();
   CollectSent();
   EXPECT_EQ(SentTexts(), std::vector<std::string>{"L1"});
@@ -276,7 +282,7 @@ TEST_F(SendingModesTest, AfterAnsweringWalksTheFileOneAnswerAtATime) {
   EXPECT_EQ(SentTexts(), (std::vector<std::string>{"L1", "L2", "L1"}));
 
   // With "Cyclic sending" the first line follows the answer to the last.
-  modes().CiklSendClick(true);
+  modes().SetCyclic(true);
   Answer("OK\r");
   Answer("OK\r");
   EXPECT_EQ(SentTexts(), (std::vector<std::string>{"L1", "L2", "L1", "L2", "L1"}));
@@ -292,12 +298,12 @@ TEST_F(SendingModesTest, AfterAnsweringWalksTheFileOneAnswerAtATime) {
 TEST_F(SendingModesTest, AfterAnsweringWaitsForTheLastOfSeveralWaitingAnswers) {
   Connect();
   modes().panel().commandLine = "AT";
-  modes().CBModeSendChange(SendingMode::kAfterAnswer);
+  modes().SetMode(SendingMode::kAfterAnswer);
   // Two answers arrive at once: the first one finds the second waiting.
   Answer("OK\rOK\r");
   EXPECT_EQ(SentTexts(), std::vector<std::string>{"AT"});
   // Other modes do not answer.
-  modes().CBModeSendChange(SendingMode::kManual);
+  modes().SetMode(SendingMode::kManual);
   Answer("OK\r");
   EXPECT_EQ(sent.size(), 1u);
 }
@@ -324,7 +330,7 @@ TEST_F(SendingModesTest, CmdFromFileInManualSendsTheNextLineAtEachPress) {
 TEST_F(SendingModesTest, ClicksSendInWhenChoosingAndFillTheCommandLineOtherwise) {
   Connect();
   LoadFile("L1\nL2\nL3\n");
-  EXPECT_EQ(modes().OldCmdListClick(1), ChoiceOutcome::kPutInCommandLine);
+  EXPECT_EQ(modes().ChooseListLine(1), ChoiceOutcome::kPutInCommandLine);
   EXPECT_EQ(modes().panel().commandLine, "L2");
   EXPECT_EQ(modes().NextIndex(), 1u);
   EXPECT_EQ(modes().ChooseCommand("MACRO"), ChoiceOutcome::kPutInCommandLine);
@@ -332,15 +338,15 @@ TEST_F(SendingModesTest, ClicksSendInWhenChoosingAndFillTheCommandLineOtherwise)
   CollectSent();
   EXPECT_TRUE(sent.empty());
 
-  modes().CBModeSendChange(SendingMode::kWhenChoosing);
-  EXPECT_EQ(modes().OldCmdListClick(2), ChoiceOutcome::kSent);
+  modes().SetMode(SendingMode::kWhenChoosing);
+  EXPECT_EQ(modes().ChooseListLine(2), ChoiceOutcome::kSent);
   CollectSent();
   EXPECT_EQ(modes().ChooseCommand("MACRO"), ChoiceOutcome::kSent);
   CollectSent();
   EXPECT_EQ(SentTexts(), (std::vector<std::string>{"L3", "MACRO"}));
   EXPECT_EQ(terminal.send().history().Entry(1), "MACRO");
   EXPECT_EQ(modes().NextIndex(), 2u);
-  EXPECT_EQ(modes().OldCmdListClick(3), ChoiceOutcome::kIgnored);
+  EXPECT_EQ(modes().ChooseListLine(3), ChoiceOutcome::kIgnored);
 }
 
 TEST_F(SendingModesTest, SendOnConnectSendsTheCommandLineOrStartsTheFile) {
@@ -373,14 +379,14 @@ TEST_F(SendingModesTest, ByteByByteSendsOneItemPerPressWithoutTheSuffix) {
       {SendMode::kAscii, "Hi", "$0D", {"H", "i", "\x0D"}, {"i", "", ""}},
   };
   Connect();
-  modes().CBModeSendChange(SendingMode::kByteByByte);
+  modes().SetMode(SendingMode::kByteByByte);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(SendModeText(c.mode)) + " \"" + c.line + "\"");
     sent.clear();
     std::string line = c.line;
     std::vector<std::string> lines;
     for (std::size_t press = 0; press < c.wire.size(); ++press) {
-      line = MainStrCmdCtrlEnter(terminal.send(), line, c.suffix, c.mode);
+      line = SendLineAndKeep(terminal.send(), line, c.suffix, c.mode);
       lines.push_back(line);
       CollectSent();
     }
@@ -398,13 +404,13 @@ TEST(SendingModesStartUp, PeriodicWaitsForTheStartUpSecondAndAFileGoesOutOnce) {
   struct Case {
     const char* what;
     const char* file;  // none: the command line "AT"
-    const char* period;
+    int32_t period;
     std::vector<int64_t> sentAt;  // ms after start-up
     std::string bytes;
   };
   const Case cases[] = {
-      {"command line", nullptr, "400", {1000, 1401, 1802, 2203}, "ATATATAT"},
-      {"command file", "A\nB\nC\n", "100", {10, 111, 212}, "ABC"},
+      {"command line", nullptr, 400, {1000, 1401, 1802, 2203}, "ATATATAT"},
+      {"command file", "A\nB\nC\n", 100, {10, 111, 212}, "ABC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -417,8 +423,8 @@ TEST(SendingModesStartUp, PeriodicWaitsForTheStartUpSecondAndAFileGoesOutOnce) {
     SendingModes& modes = terminal.sendingModes();
     modes.panel().suffix = "";
     modes.panel().commandLine = "AT";
-    ASSERT_TRUE(modes.PeriodTXChange(c.period));
-    modes.CBModeSendChange(SendingMode::kPeriodic);
+    modes.SetPeriodMs(c.period);
+    modes.SetMode(SendingMode::kPeriodic);
     if (c.file != nullptr) {
       std::ofstream(dir.File("c.txt"), std::ios::binary) << c.file;
       ASSERT_EQ(modes.LoadCommandFileNow(dir.File("c.txt")), CommandFileLoadState::kLoaded);
@@ -450,8 +456,8 @@ TEST(SendingModesSettings, ModePeriodAndSendOnConnectComeBackAtTheNextStart) {
     session.StartUp();
     EXPECT_EQ(terminal.sendingModes().Mode(), SendingMode::kManual);
     EXPECT_EQ(terminal.sendingModes().periodic().PeriodText(), "1000");
-    terminal.sendingModes().CBModeSendChange(SendingMode::kPeriodic);
-    terminal.sendingModes().PeriodTXChange("250");
+    terminal.sendingModes().SetMode(SendingMode::kPeriodic);
+    terminal.sendingModes().SetPeriodMs(250);
     terminal.connection().SetSendOnConnect(true);
     session.Current().suffix = "0D 0A";
     session.Current().sendMode = 1;

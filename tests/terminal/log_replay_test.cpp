@@ -67,8 +67,8 @@ TEST(LogReplay, DelayFormReplaysThePacketsWithTheirPauses) {
   SendingModes& modes = play.terminal.sendingModes();
   modes.panel().suffix.clear();
   modes.panel().sendMode = SendMode::kHex;
-  ASSERT_TRUE(modes.PeriodTXChange("10"));
-  modes.CBModeSendChange(SendingMode::kPeriodic);
+  modes.SetPeriodMs(10);
+  modes.SetMode(SendingMode::kPeriodic);
   ASSERT_EQ(modes.LoadCommandFileNow(logPath), CommandFileLoadState::kLoaded);
 
   std::vector<int64_t> sentAtMs;  // manual-clock time of each packet handed over

@@ -111,14 +111,14 @@ void MacroPanelTest::macroClickSendsOrFillsTheCommandLine() {
   QVERIFY(!run.Macro(2)->isEnabled());  // no command text
 
   // "When choosing": the click sends with the suffix and records the history.
-  run.terminal.sendingModes().CBModeSendChange(lorvex::SendingMode::kWhenChoosing);
+  run.terminal.sendingModes().SetMode(lorvex::SendingMode::kWhenChoosing);
   QTest::mouseClick(run.Macro(1), Qt::LeftButton);
   QCOMPARE(DeviceReads(pty, 7), Bytes("AT+GMR\r"));
   QCOMPARE(run.terminal.send().history().Entry(1), std::string_view("AT+GMR"));
   QTRY_VERIFY(run.Button("BtSend")->hasFocus());
 
   // "Manual": the click only fills the command line.
-  run.terminal.sendingModes().CBModeSendChange(lorvex::SendingMode::kManual);
+  run.terminal.sendingModes().SetMode(lorvex::SendingMode::kManual);
   run.TypeMacro(2, "ATI");
   run.ShowTab(kMacrosTab);
   QTest::mouseClick(run.Macro(2), Qt::LeftButton);
@@ -140,7 +140,7 @@ void MacroPanelTest::hotKeysClickEveryMacroOfTheKey() {
   lorvex::test::PtyPair pty;
   Run run(dir.Path());
   run.Connect(pty.SlavePath());
-  run.terminal.sendingModes().CBModeSendChange(lorvex::SendingMode::kWhenChoosing);
+  run.terminal.sendingModes().SetMode(lorvex::SendingMode::kWhenChoosing);
   run.TypeMacro(3, "ATE0");
   run.TypeMacro(9, "ATE1");
   run.TypeMacro(5, "ATZ");

@@ -77,7 +77,7 @@ void WindowPositionTimers::ShowFlag() {
 void WindowPositionTimers::tmr5Timer() {
   tmr5_->stop();
   const lorvex::TimeStamp now = terminal_.clock().Now();
-  for (const std::string& line : memory_.NoticeTimer()) {
+  for (const std::string& line : memory_.NoticeDue()) {
     lorvex::MemoUpdCall call;
     call.text = line;
     call.ascii = line;
@@ -100,6 +100,6 @@ void WindowPositionTimers::tmr3Timer() {
 
 void WindowPositionTimers::tmr4Timer() {
   tmr4_->stop();
-  if (memory_.MaximizeTimer()) window_->showMaximized();
+  if (memory_.MaximizeDue()) window_->showMaximized();
   ShowFlag();
 }

@@ -44,7 +44,7 @@ void HelpPanel::Repaint() {
     const QString line = FromCp1251(text[i]);
     if (lines_[i]->text() != line) lines_[i]->setText(line);
   }
-  switch_->setText(FromCp1251(help_.BtHSBtCaption()));
+  switch_->setText(FromCp1251(help_.PanelSwitchCaption()));
 }
 
 void HelpPanel::ApplyVisibility() {
@@ -60,7 +60,7 @@ void HelpPanel::ApplyVisibility() {
 void HelpPanel::BtHSBtClick() {
   {
     const ButtonBusy busy(switch_);
-    help_.BtHSBtClick();
+    help_.ToggleStatisticsPanel();
     commands_->SendToPortPanel()->hide();
   }
   Repaint();

@@ -135,10 +135,10 @@ void TFormEditHelpCmd::ShowLineCount() {
   PaintField(lineCount_, editor_.LineCountYellow() ? kYellow : QColor());
 }
 
-void TFormEditHelpCmd::CmdNameChange(const QString& text) { editor_.CmdNameChange(ToCp1251(text)); }
+void TFormEditHelpCmd::CmdNameChange(const QString& text) { editor_.SetName(ToCp1251(text)); }
 
 void TFormEditHelpCmd::CmdDataChange(const QString& text) {
-  editor_.CmdDataChange(ToCp1251(text));
+  editor_.SetCommand(ToCp1251(text));
   ShowConverter();
 }
 
@@ -154,7 +154,7 @@ void TFormEditHelpCmd::rb2Click() {
 
 void TFormEditHelpCmd::mmo1Change() {
   if (loading_) return;
-  editor_.mmo1Change(MemoLines(memo_));
+  editor_.SetDescription(MemoLines(memo_));
   ShowLineCount();
   emit HelpLinesChanged();
 }
@@ -165,7 +165,7 @@ void TFormEditHelpCmd::Bt1Click() {
   const QString start = !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
   const QString path = chooser_ ? chooser_(start) : QFileDialog::getOpenFileName(this, {}, start);
   if (path.isEmpty()) return;
-  if (const lorvex::Error e = editor_.Bt1FileChosen(ToPath(path)); e.failed()) {
+  if (const lorvex::Error e = editor_.ChooseSendFile(ToPath(path))) {
     session_.terminal().prompt().ShowMessage(e.message);
     return;
   }

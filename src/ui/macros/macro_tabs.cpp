@@ -249,19 +249,19 @@ void MacroTabs::ApplyTabView() {
 void MacroTabs::ButtonCmdClick(int m) {
   {
     const ButtonBusy busy(Button(m));
-    panel_.ButtonCmdClick(m);
+    panel_.RunMacro(m);
   }
   Repaint();
   emit MacroClicked();
 }
 
 void MacroTabs::EditChange(int m, const QString& text) {
-  panel_.EditChange(m, ToCp1251(text));
+  panel_.SetMacroText(m, ToCp1251(text));
   Repaint();
 }
 
 void MacroTabs::HotKeyFieldChange(int m, const QString& text) {
-  keys_.HotKeyFieldChange(m, ToCp1251(text));
+  keys_.SetHotKeyText(m, ToCp1251(text));
   Repaint();
 }
 
@@ -272,7 +272,7 @@ void MacroTabs::TabEditCmdChange(int index) {
   for (QWidget* page : pages_) page->layout()->removeWidget(grid_);
   pages_[static_cast<std::size_t>(index)]->layout()->addWidget(grid_);
   grid_->show();
-  (void)panel_.TabEditCmdChange(tab);  // a failure to save was shown by the prompt
+  panel_.SelectTab(tab);  // a failure to save was shown by the prompt
   ApplyTabView();
   Repaint();
   if (keys_.HighlightRunning()) {
@@ -284,17 +284,17 @@ void MacroTabs::TabEditCmdChange(int index) {
 }
 
 void MacroTabs::RBNameClick() {
-  panel_.RBNameClick();
+  panel_.SetNameView(true);
   Repaint();
 }
 
 void MacroTabs::RbDataClick() {
-  panel_.RbDataClick();
+  panel_.SetNameView(false);
   Repaint();
 }
 
 void MacroTabs::ChHKClick(bool on) {
-  const bool focusSend = keys_.ChHKClick(on);
+  const bool focusSend = keys_.SetHotKeysOn(on);
   Repaint();
   if (!focusSend) return;
   const QWidget* focused = QApplication::focusWidget();

@@ -175,7 +175,7 @@ void MacroTools::ShowCommandFileState() {
   const bool loaded = session_.terminal().sendingModes().CommandFileLoaded();
   if (loaded == commandFileShown_) return;
   commandFileShown_ = loaded;
-  if (loaded) sets_.HideSelTerm();
+  if (loaded) sets_.HideSelector();
   selector_->Repaint();
 }
 
@@ -207,7 +207,7 @@ bool MacroTools::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mainWindow_ && type == QEvent::KeyPress) {
     // Keys no control took: the hot keys of the macros, Esc shows the set again.
     if (const uint8_t c = TypedCharacter(static_cast<QKeyEvent*>(event)); c != 0) {
-      keys_.KeyPress(c);
+      keys_.HandleKey(c);
     }
     return false;
   }

@@ -106,8 +106,8 @@ void SetSelector::AddToRow(QWidget* w, int stretch) { row_->addWidget(w, stretch
 // --- Showing the core's values -------------------------------------------------------
 
 void SetSelector::Repaint() {
-  listDec_->setEnabled(sets_.ListDecEnabled());
-  listInc_->setEnabled(sets_.ListIncEnabled());
+  listDec_->setEnabled(sets_.PreviousSetEnabled());
+  listInc_->setEnabled(sets_.NextSetEnabled());
   // While a command file is loaded the label shows its path.
   const lorvex::SendingModes& modes = terminal_.sendingModes();
   const QString label = modes.CommandFileLoaded() ? FromPath(modes.CommandFilePath())
@@ -122,20 +122,20 @@ void SetSelector::Repaint() {
   }
   PaintFieldIfChanged(nameEdit_, MacroColour(panel_.NameEditColour()));
   RepaintList();
-  selTerm_->setVisible(sets_.SelTermVisible());
+  selTerm_->setVisible(sets_.SelectorShown());
   {
     const QSignalBlocker block(allow_);
     allow_->setChecked(sets_.AllowActions());
   }
   PaintFieldIfChanged(actions_, MacroColour(sets_.ActionsGroupColour()));
-  reset_->setEnabled(sets_.DelListEnabled());
-  copy_->setEnabled(sets_.BtCopyListEnabled());
-  paste_->setEnabled(sets_.BtPasteListEnabled());
-  paste_->setToolTip(FromCp1251(sets_.BtPasteListHint()));
+  reset_->setEnabled(sets_.ResetSetEnabled());
+  copy_->setEnabled(sets_.CopySetEnabled());
+  paste_->setEnabled(sets_.PasteSetEnabled());
+  paste_->setToolTip(FromCp1251(sets_.PasteHint()));
 }
 
 void SetSelector::RepaintList() {
-  const std::vector<std::string> items = sets_.CBListsItems();
+  const std::vector<std::string> items = sets_.SetNames();
   const QSignalBlocker block(lists_);
   if (lists_->count() != static_cast<int>(items.size())) {
     lists_->clear();
@@ -146,7 +146,7 @@ void SetSelector::RepaintList() {
       if (lists_->itemText(i) != text) lists_->setItemText(i, text);
     }
   }
-  lists_->setCurrentIndex(sets_.CBListsIndex());
+  lists_->setCurrentIndex(sets_.CurrentSetIndex());
 }
 
 void SetSelector::ApplyTabView() {
@@ -161,7 +161,7 @@ void SetSelector::ApplyTabView() {
 void SetSelector::ListDecClick() {
   {
     const ButtonBusy busy(listDec_);
-    sets_.ListDecClick();
+    sets_.PreviousSet();
   }
   Repaint();
 }
@@ -169,7 +169,7 @@ void SetSelector::ListDecClick() {
 void SetSelector::ListIncClick() {
   {
     const ButtonBusy busy(listInc_);
-    sets_.ListIncClick();
+    sets_.NextSet();
   }
   Repaint();
 }
@@ -177,31 +177,31 @@ void SetSelector::ListIncClick() {
 void SetSelector::Bt22Click() {
   {
     const ButtonBusy busy(terminals_);
-    sets_.Bt22Click();
+    sets_.ToggleSelector();
   }
   Repaint();
 }
 
 void SetSelector::CBListsChange(int index) {
   if (index < 0) return;
-  sets_.CBListsChange(index);
+  sets_.ChooseSet(index);
   Repaint();
 }
 
 void SetSelector::ListNameEDTChange(const QString& text) {
-  panel_.ListNameEDTChange(ToCp1251(text));
+  panel_.EditSetName(ToCp1251(text));
   PaintFieldIfChanged(nameEdit_, MacroColour(panel_.NameEditColour()));
 }
 
 void SetSelector::rb1Click(bool ticked) {
-  sets_.rb1Click(ticked);
+  sets_.SetAllowActions(ticked);
   Repaint();
 }
 
 void SetSelector::DelListClick() {
   {
     const ButtonBusy busy(reset_);
-    sets_.DelListClick();
+    sets_.ResetSet();
   }
   Repaint();
 }
@@ -209,7 +209,7 @@ void SetSelector::DelListClick() {
 void SetSelector::BtCopyListClick() {
   {
     const ButtonBusy busy(copy_);
-    sets_.BtCopyListClick();
+    sets_.CopySet();
   }
   Repaint();
 }
@@ -217,7 +217,7 @@ void SetSelector::BtCopyListClick() {
 void SetSelector::BtPasteListClick() {
   {
     const ButtonBusy busy(paste_);
-    sets_.BtPasteListClick();
+    sets_.PasteSet();
   }
   Repaint();
 }
@@ -225,12 +225,12 @@ void SetSelector::BtPasteListClick() {
 bool SetSelector::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick) {
     if (watched == nameLabel_) {
-      sets_.STListNameDblClick();
+      sets_.ToggleSelector();
       Repaint();
       return true;
     }
     if (watched == lists_) {
-      sets_.CBListsDblClick();
+      sets_.ShowCurrentSetName();
       Repaint();
     }
   }

@@ -258,7 +258,7 @@ bool CommandPanel::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (release && key->key() == Qt::Key_Down) ShowHistoryPopup();
-      if (release && key->key() == Qt::Key_Up) lorvex::MainStrCmdUpArrow(terminal_.log());
+      if (release && key->key() == Qt::Key_Up) lorvex::ClearLogsAndViews(terminal_.log());
       return false;
     }
     if (watched == suffix_) {
@@ -313,15 +313,15 @@ void CommandPanel::HidePopups() {
 // --- Command line -----------------------------------------------------------------
 
 void CommandPanel::MainStrCmdEnter() {
-  const std::string line = lorvex::MainStrCmdEnter(terminal_.send(), CommandText(), SuffixText(),
-                                                   CurrentSendMode());
+  const std::string line =
+      lorvex::SendLineAndClear(terminal_.send(), CommandText(), SuffixText(), CurrentSendMode());
   ShowCommandLine(line);
   emit CommandSent();
 }
 
 void CommandPanel::MainStrCmdCtrlEnter() {
-  const std::string line = lorvex::MainStrCmdCtrlEnter(terminal_.send(), CommandText(),
-                                                       SuffixText(), CurrentSendMode());
+  const std::string line =
+      lorvex::SendLineAndKeep(terminal_.send(), CommandText(), SuffixText(), CurrentSendMode());
   ShowCommandLine(line);
   emit CommandSent();
 }

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <optional>
 
 #include "send/command_file.h"
 #include "terminal/settings_session.h"
@@ -168,7 +170,7 @@ void SendingModePanel::LoadFromCore() {
     cyclic_->setChecked(modes().Cyclic());
   }
   periodRejected_ = false;
-  shownPeriod_.clear();
+  shownPeriodRevision_ = -1;
   ShowPeriodText();
   loading_ = false;
   RefreshFromCore();
@@ -209,14 +211,14 @@ void SendingModePanel::ShowSelectedLine() {
 }
 
 void SendingModePanel::ShowPeriodText() {
-  const std::string& text = modes().periodic().PeriodText();
-  if (text == shownPeriod_) return;
+  const lorvex::PeriodicTimer& timer = modes().periodic();
+  if (timer.PeriodRevision() == shownPeriodRevision_) return;
   // The core changed the period (a pause line, the settings): the field
   // shows the value in force.
-  shownPeriod_ = text;
+  shownPeriodRevision_ = timer.PeriodRevision();
   const bool wasLoading = loading_;
   loading_ = true;
-  period_->setText(FromCp1251(text));
+  period_->setText(FromCp1251(timer.PeriodText()));
   loading_ = wasLoading;
   periodRejected_ = false;
 }
@@ -242,27 +244,28 @@ void SendingModePanel::PaintPeriodField() {
 
 void SendingModePanel::CBModeSendChange(int index) {
   if (loading_) return;
-  modes().CBModeSendChange(lorvex::SendingModeFromNumber(index + 1));
+  modes().SetMode(lorvex::SendingModeFromNumber(index + 1));
   ShowControls();
 }
 
 void SendingModePanel::PeriodTXChange(const QString& text) {
   if (loading_) return;
-  periodRejected_ = !modes().PeriodTXChange(ToCp1251(text));
-  if (!periodRejected_) shownPeriod_ = modes().periodic().PeriodText();
+  const std::optional<int32_t> ms = lorvex::ParsePeriodMs(ToCp1251(text));
+  periodRejected_ = !ms.has_value();
+  if (ms) modes().SetPeriodMs(*ms);
   PaintPeriodField();
 }
 
 void SendingModePanel::PeriodTXExit() {
   if (!periodRejected_) return;
   // Leaving the field shows the value in force.
-  shownPeriod_.clear();
+  shownPeriodRevision_ = -1;
   ShowPeriodText();
   PaintPeriodField();
 }
 
 void SendingModePanel::CiklSendClick(bool ticked) {
-  modes().CiklSendClick(ticked);
+  modes().SetCyclic(ticked);
   ShowControls();
 }
 
@@ -280,7 +283,7 @@ void SendingModePanel::ButtonReadFileClick() {
 
 void SendingModePanel::ReadCommandFile() {
   fileActionDone_ = true;
-  if (modes().ButtonReadFileClick() == lorvex::ReadFileStep::kUnloaded) {
+  if (modes().ToggleCommandFile() == lorvex::ReadFileStep::kUnloaded) {
     ShowCommandFile();
     return;
   }
@@ -397,7 +400,7 @@ void SendingModePanel::OldCmdListClick(const QModelIndex& index) {
   listClickBusy_ = true;
   list_->setEnabled(false);
   const lorvex::ChoiceOutcome outcome =
-      modes().OldCmdListClick(static_cast<std::size_t>(index.row()));
+      modes().ChooseListLine(static_cast<std::size_t>(index.row()));
   listClickBusy_ = false;
   if (outcome == lorvex::ChoiceOutcome::kPutInCommandLine) emit CommandLineChanged();
   if (outcome != lorvex::ChoiceOutcome::kIgnored && dialogMode_) commandLine_->setFocus();

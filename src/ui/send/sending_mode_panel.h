@@ -128,7 +128,7 @@ class SendingModePanel final : public QFrame {
   bool listClickBusy_ = false;
 
   // What the panel shows of the core, so it repaints only on a change.
-  std::string shownPeriod_;
+  int shownPeriodRevision_ = -1;  // -1: the field is to show the core's period
   bool periodRejected_ = false;
   bool shownLoaded_ = false;
   bool fileActionDone_ = false;  // a file was picked or dropped once

@@ -344,7 +344,7 @@ void TForm1::SetSettingsSession(lorvex::SettingsSession* session) {
     connect(macroTools_, &MacroTools::SetLoaded, this, &TForm1::LoadFromCore);
     // "Cmd file..." hides the set selector, whatever the dialog then gives.
     connect(sendingModes_, &SendingModePanel::ReadFileClicked, macroTools_, [this] {
-      macroTools_->Sets().HideSelTerm();
+      macroTools_->Sets().HideSelector();
       macroTools_->LoadFromCore();
     });
   }
