@@ -63,7 +63,7 @@ TEST_F(HotKeysTest, NothingHappensWithHotkeysOffOrForAnUnusedKey) {
 }
 
 TEST_F(HotKeysTest, TypedKeysAreStoredAndDuplicatesHighlighted) {
-  run.panel.SelectTab(MacroTab::kHotKeys);
+  (void)run.panel.SelectTab(MacroTab::kHotKeys);
   EXPECT_TRUE(run.hotKeys.HighlightRunning());
   run.hotKeys.SetHotKeyText(20, "jx");
   EXPECT_EQ(Macro(20).hotKey, 'j');
@@ -83,7 +83,7 @@ TEST_F(HotKeysTest, TypedKeysAreStoredAndDuplicatesHighlighted) {
   run.hotKeys.HandleKey(HotKeys::kEscape);  // shows the set again: all white
   EXPECT_EQ(run.panel.HotKeyField(12).colour, MacroFieldColour::kWhite);
   EXPECT_EQ(run.panel.HotKeyField(12).text, "j");
-  run.panel.SelectTab(MacroTab::kMacros);
+  (void)run.panel.SelectTab(MacroTab::kMacros);
   EXPECT_FALSE(run.hotKeys.HighlightRunning());
 }
 

@@ -111,16 +111,16 @@ TEST_F(MacroSetsTest, EditorConvertsTheCommandAndBuildsFileCommands) {
 
   run.editor.SetName("Firmware");
   EXPECT_EQ(Macro(1).name, "Firmware");
-  EXPECT_FALSE(run.editor.ChooseSendFile("/data/fw.bin"));
+  EXPECT_FALSE(run.editor.ChooseSendFile("/data/fw.bin").failed());
   EXPECT_EQ(run.editor.CmdData(), "[sendfile:]/data/fw.bin");
   EXPECT_EQ(Macro(1).command, "[sendfile:]/data/fw.bin");
-  EXPECT_TRUE(run.editor.ChooseSendFile(std::string(241, 'p')));  // would be cut
+  EXPECT_TRUE(run.editor.ChooseSendFile(std::string(241, 'p')).failed());  // would be cut
   EXPECT_EQ(Macro(1).command, "[sendfile:]/data/fw.bin");
   // A path in the file system's UTF-8: its code page form goes into the
   // command; a letter without one would become '?', another file.
-  EXPECT_FALSE(run.editor.ChooseSendFile("/data/\xD0\xA2.bin"));  // "Т"
+  EXPECT_FALSE(run.editor.ChooseSendFile("/data/\xD0\xA2.bin").failed());  // "Т"
   EXPECT_EQ(Macro(1).command, "[sendfile:]/data/\xD2.bin");
-  EXPECT_TRUE(run.editor.ChooseSendFile("/data/j\xC3\xBCrgen.bin"));
+  EXPECT_TRUE(run.editor.ChooseSendFile("/data/j\xC3\xBCrgen.bin").failed());
   EXPECT_EQ(Macro(1).command, "[sendfile:]/data/\xD2.bin");
   run.editor.Close();
 }

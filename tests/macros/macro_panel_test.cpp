@@ -44,10 +44,10 @@ TEST_F(MacroSetsTest, ButtonsShowTheMacroByViewAndAreEnabledOnlyWithACommand) {
   EXPECT_EQ(run.panel.EditMaxLength(), 50u);
 
   // Binding mode disables every button; back on "Macros " they return.
-  run.panel.SelectTab(MacroTab::kHotKeys);
+  (void)run.panel.SelectTab(MacroTab::kHotKeys);
   EXPECT_FALSE(run.panel.Button(2).enabled);
   EXPECT_EQ(run.panel.RunMacro(2), MacroClick::kDisabled);
-  run.panel.SelectTab(MacroTab::kMacros);
+  (void)run.panel.SelectTab(MacroTab::kMacros);
   EXPECT_TRUE(run.panel.Button(2).enabled);
   EXPECT_EQ(run.panel.RunMacro(1), MacroClick::kDisabled);
 }
@@ -64,7 +64,7 @@ TEST_F(MacroSetsTest, TabsShowTheirControls) {
       {MacroTab::kMacros, true, false, false, false, false, false, true},
   };
   for (const Case& c : cases) {
-    run.panel.SelectTab(c.tab);
+    (void)run.panel.SelectTab(c.tab);
     const MacroTabView& v = run.panel.TabView();
     const int tab = static_cast<int>(c.tab);
     EXPECT_EQ(v.buttons, c.buttons) << tab;
@@ -78,7 +78,7 @@ TEST_F(MacroSetsTest, TabsShowTheirControls) {
 }
 
 TEST_F(MacroSetsTest, EditsGoIntoTheCurrentSetAtOnce) {
-  run.panel.SelectTab(MacroTab::kEdit);
+  (void)run.panel.SelectTab(MacroTab::kEdit);
   run.panel.SetNameView(false);
   run.panel.SetMacroText(7, std::string(300, 'c'));
   EXPECT_EQ(Macro(7).command, std::string(251, 'c'));
@@ -91,7 +91,7 @@ TEST_F(MacroSetsTest, EditsGoIntoTheCurrentSetAtOnce) {
   EXPECT_TRUE(run.session.config().SetsChanged());
 
   // Returning to "Macros " saves the sets.
-  EXPECT_FALSE(run.panel.SelectTab(MacroTab::kMacros));
+  EXPECT_FALSE(run.panel.SelectTab(MacroTab::kMacros).failed());
   EXPECT_FALSE(run.session.config().SetsChanged());
 }
 
@@ -102,7 +102,7 @@ TEST_F(MacroSetsTest, SetNameOf150CharactersIsRefused) {
   run.panel.EditSetName(std::string(150, 'x'));
   EXPECT_EQ(run.panel.NameEditColour(), MacroFieldColour::kRed);
   EXPECT_EQ(run.session.Current().name, std::string(149, 'n'));
-  run.panel.SelectTab(MacroTab::kMacros);  // stores only a name it took
+  (void)run.panel.SelectTab(MacroTab::kMacros);  // stores only a name it took
   EXPECT_EQ(run.session.Current().name, std::string(149, 'n'));
 }
 

@@ -145,14 +145,14 @@ TEST(SettingsSets, MacroEditedInOneSetComesBackAfterARestart) {
   {
     MacroSetsRun run(dir.Path());
     run.sets.ChooseSet(2);  // set 3
-    run.panel.SelectTab(MacroTab::kEdit);
+    (void)run.panel.SelectTab(MacroTab::kEdit);
     run.panel.SetNameView(false);
     run.panel.SetMacroText(5, "AT+CSQ");
     run.panel.SetNameView(true);
     run.panel.SetMacroText(5, "Signal");
     run.panel.EditSetName("GSM modem");
     run.sets.NextSet();  // leaves set 3 for set 4
-    EXPECT_FALSE(run.session.Shutdown());
+    EXPECT_FALSE(run.session.Shutdown().failed());
   }
   MacroSetsRun run(dir.Path());
   EXPECT_EQ(run.sets.CurrentSet(), 4);

@@ -107,7 +107,7 @@ TEST_F(MainPortConnectionTest, ConnectReceiveAndDisconnectOnAPty) {
 TEST_F(MainPortConnectionTest, BlockedWriteGivesUpWhenTheInjectedClockPassesItsBound) {
   PtyPair pty;  // nobody reads the master: the slave's buffer fills and stays full
   Choose(pty.SlavePath(), "9600");
-  connection.BTConnectClick();
+  connection.ToggleConnection();
   ASSERT_TRUE(connection.IsPortOpen());
 
   std::atomic<bool> done{false};
@@ -121,7 +121,7 @@ TEST_F(MainPortConnectionTest, BlockedWriteGivesUpWhenTheInjectedClockPassesItsB
   const auto start = std::chrono::steady_clock::now();
   const Error e = connection.Write(data.data(), data.size());
   const auto took = std::chrono::steady_clock::now() - start;
-  connection.BTConnectClick();  // closing waits for the output by the same clock
+  connection.ToggleConnection();  // closing waits for the output by the same clock
   done.store(true);
   mover.join();
 

@@ -165,7 +165,7 @@ void TFormEditHelpCmd::Bt1Click() {
   const QString start = !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
   const QString path = chooser_ ? chooser_(start) : QFileDialog::getOpenFileName(this, {}, start);
   if (path.isEmpty()) return;
-  if (const lorvex::Error e = editor_.ChooseSendFile(ToPath(path))) {
+  if (const lorvex::Error e = editor_.ChooseSendFile(ToPath(path)); e.failed()) {
     session_.terminal().prompt().ShowMessage(e.message);
     return;
   }

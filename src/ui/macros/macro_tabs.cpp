@@ -272,7 +272,7 @@ void MacroTabs::TabEditCmdChange(int index) {
   for (QWidget* page : pages_) page->layout()->removeWidget(grid_);
   pages_[static_cast<std::size_t>(index)]->layout()->addWidget(grid_);
   grid_->show();
-  panel_.SelectTab(tab);  // a failure to save was shown by the prompt
+  (void)panel_.SelectTab(tab);  // a failure to save was shown by the prompt
   ApplyTabView();
   Repaint();
   if (keys_.HighlightRunning()) {
