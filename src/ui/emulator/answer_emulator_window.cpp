@@ -289,7 +289,7 @@ void TFormAnsSensor::Open() {
 
 void TFormAnsSensor::closeEvent(QCloseEvent* event) {
   refresh_.stop();
-  emulator().FormClose();
+  emulator().Deactivate();
   if (session_ != nullptr) lorvex::StoreEmulatorModes(emulator(), session_->config().Global());
   ShowRunState();
   emit Closed();
@@ -377,9 +377,9 @@ void TFormAnsSensor::RefreshTimerTimer() {
 void TFormAnsSensor::ListStepClick(QPushButton* button, bool next) {
   const ButtonBusy busy(button);
   if (next) {
-    emulator().NextListClick();
+    emulator().ShowNextList();
   } else {
-    emulator().PreviousListClick();
+    emulator().ShowPreviousList();
   }
   ShowListFromCore();
 }
@@ -440,13 +440,13 @@ void TFormAnsSensor::keyPressEvent(QKeyEvent* event) {
 
 void TFormAnsSensor::StartStopClick() {
   const ButtonBusy busy(startStop_);
-  emulator().StartStopClick();
+  emulator().ToggleRunning();
   ShowRunState();
 }
 
 void TFormAnsSensor::ResetCountersClick() {
   const ButtonBusy busy(resetCounters_);
-  emulator().ResetCountersClick();
+  emulator().ResetCounters();
   ShowCounters();
 }
 

@@ -182,7 +182,7 @@ void EmulatorAnswerRows::EnabledClick(int j, bool enabled) {
 
 void EmulatorAnswerRows::SendManualClick(int j) {
   const ButtonBusy busy(Row(j).send);
-  emulator().SendManualClick(j);
+  emulator().QueueManualAnswer(j);
 }
 
 void EmulatorAnswerRows::AllModesClick(bool hex) {
