@@ -133,7 +133,7 @@ void EmulatorEditor::ClearDisabledAnswers() {
   lorvex::ClearDisabledAnswers(emulator_.CurrentList());
 }
 
-void EmulatorEditor::UndoListChange() {
+void EmulatorEditor::RestoreListBackup() {
   if (cancelEnabled_ && backup_ && backupList_ == emulator_.CurrentListNumber())
     emulator_.CurrentList() = *backup_;
   cancelEnabled_ = false;

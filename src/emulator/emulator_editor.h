@@ -67,10 +67,10 @@ class EmulatorEditor {
   void ClearCurrentList();
   void ClearUnusedRequests();   // "Clear no use cmd"
   void ClearDisabledAnswers();  // "Clear no use ans"
-  bool CanUndoListChange() const { return cancelEnabled_; }
+  bool CanRestoreListBackup() const { return cancelEnabled_; }
   // "Cancel action ": restores the backup when the current list is the list
   // it came from; disabled afterwards either way.
-  void UndoListChange();
+  void RestoreListBackup();
   void CopyList();   // "Copy list "
   void PasteList();  // "Insert/replace list "; nothing before a copy
   bool ListClipboardFilled() const { return listClipboard_ != nullptr; }

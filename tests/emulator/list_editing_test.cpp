@@ -191,22 +191,22 @@ TEST_F(EditorTest, ClearNoUseCmdThenCancelActionRestoresTheListExactly) {
   const Bytes before = EncodedList(emulator.CurrentList());
   editor.ClearUnusedRequests();
   ASSERT_NE(EncodedList(emulator.CurrentList()), before);
-  EXPECT_TRUE(editor.CanUndoListChange());
-  editor.UndoListChange();
+  EXPECT_TRUE(editor.CanRestoreListBackup());
+  editor.RestoreListBackup();
   EXPECT_EQ(EncodedList(emulator.CurrentList()), before);
-  EXPECT_FALSE(editor.CanUndoListChange());
+  EXPECT_FALSE(editor.CanRestoreListBackup());
 }
 
 TEST_F(EditorTest, CancelActionRestoresOnlyIntoTheListTheBackupCameFrom) {
   emulator.ShowList(2);
   editor.ClearCurrentList();
   emulator.ShowList(5);
-  editor.UndoListChange();
+  editor.RestoreListBackup();
   EXPECT_EQ(emulator.List(5).name, "List 5");
   EXPECT_EQ(emulator.List(2).name, "CLEARED 2");
-  EXPECT_FALSE(editor.CanUndoListChange());
+  EXPECT_FALSE(editor.CanRestoreListBackup());
   emulator.ShowList(2);
-  editor.UndoListChange();  // disabled: nothing happens
+  editor.RestoreListBackup();  // disabled: nothing happens
   EXPECT_EQ(emulator.List(2).name, "CLEARED 2");
 }
 
@@ -217,7 +217,7 @@ TEST_F(EditorTest, ListAndAnswerClipboards) {
   emulator.ShowList(4);
   editor.PasteList();
   EXPECT_TRUE(emulator.List(4) == emulator.List(1));
-  editor.UndoListChange();  // pasting kept the list as the backup
+  editor.RestoreListBackup();  // pasting kept the list as the backup
   EXPECT_EQ(emulator.List(4).name, "List 4");
 
   emulator.SelectRequest(2);

@@ -235,7 +235,7 @@ QWidget* TFormAnsSensor::BuildListButtons() {
       {"BtClearList", "Clear list", &lorvex::EmulatorEditor::ClearCurrentList},
       {"BtClearUnusedCmd", "Clear no use cmd", &lorvex::EmulatorEditor::ClearUnusedRequests},
       {"BtClearUnusedAns", "Clear no use ans", &lorvex::EmulatorEditor::ClearDisabledAnswers},
-      {"BtCancelAction", "Cancel action ", &lorvex::EmulatorEditor::UndoListChange},
+      {"BtCancelAction", "Cancel action ", &lorvex::EmulatorEditor::RestoreListBackup},
       {"BtCopyList", "Copy list ", &lorvex::EmulatorEditor::CopyList},
       {"BtInsertList", "Insert/replace list ", &lorvex::EmulatorEditor::PasteList},
       {"BtCopyAns", "Copy ans list", &lorvex::EmulatorEditor::CopyAnswers},
@@ -339,7 +339,7 @@ void TFormAnsSensor::ShowCounters() {
 }
 
 void TFormAnsSensor::ShowListButtons() {
-  cancelAction_->setEnabled(editor().CanUndoListChange());
+  cancelAction_->setEnabled(editor().CanRestoreListBackup());
   insertList_->setEnabled(editor().ListClipboardFilled());
   pasteAnswers_->setEnabled(editor().AnswerClipboardFilled());
 }
