@@ -175,7 +175,7 @@ bool StartEmulator(const CliOptions& o, MainTerminal& terminal) {
   emulator.SetListScope(o.emulateList ? EmulatorListScope::kOnlyThisOne : EmulatorListScope::kAll);
   emulator.ShowList(o.emulateList.value_or(1));
   emulator.SetPacketInput(true);
-  if (!emulator.Running()) emulator.StartStopClick();
+  if (!emulator.Running()) emulator.ToggleRunning();
   return true;
 }
 

@@ -111,14 +111,14 @@ bool AnswerEmulator::IncomingModeLime() const {
   return left > 0 && left <= kIndicationMs;
 }
 
-void AnswerEmulator::StartStopClick() {
+void AnswerEmulator::ToggleRunning() {
   running_ = !running_;
   EmptyQueues();
   Changed();
 }
 
-void AnswerEmulator::FormClose() {
-  if (running_) StartStopClick();
+void AnswerEmulator::Deactivate() {
+  if (running_) ToggleRunning();
   packetInput_ = false;
 }
 
@@ -255,7 +255,7 @@ void AnswerEmulator::SendTick() {
   }
 }
 
-void AnswerEmulator::SendManualClick(int j) {
+void AnswerEmulator::QueueManualAnswer(int j) {
   if (!running_ || j < 1 || j > kEmulatorAnswerCount) return;
   QueueAnswer(currentList_, selectedRequest_, j);
 }
@@ -272,7 +272,7 @@ std::string AnswerEmulator::SendCountsText() const {
   return text;
 }
 
-void AnswerEmulator::ResetCountersClick() {
+void AnswerEmulator::ResetCounters() {
   counters_.fill(EmulatorCounters{});
   countersJustReset_ = true;
   Changed();

@@ -91,8 +91,8 @@ class AnswerEmulator {
   // request 1 the selected one, and its counters are shown.
   void ShowList(int n);
   // "<<<" and ">>>", wrapping between 1 and 20.
-  void PreviousListClick() { ShowList(currentList_ == 1 ? kEmulatorListCount : currentList_ - 1); }
-  void NextListClick() { ShowList(currentList_ == kEmulatorListCount ? 1 : currentList_ + 1); }
+  void ShowPreviousList() { ShowList(currentList_ == 1 ? kEmulatorListCount : currentList_ - 1); }
+  void ShowNextList() { ShowList(currentList_ == kEmulatorListCount ? 1 : currentList_ + 1); }
   // The names for the list drop-down, list 1 first.
   std::vector<std::string> ListNames() const;
   // "+" of request i or a click in its edit (1..16; others are ignored).
@@ -135,11 +135,11 @@ class AnswerEmulator {
   bool Running() const { return running_; }
   // The start button: ">" / "Get started" switches on, "||" / "Stop work"
   // off; both directions empty both queues.
-  void StartStopClick();
+  void ToggleRunning();
   std::string_view StartStopCaption() const { return running_ ? "||" : ">"; }
   std::string_view StartStopHint() const { return running_ ? "Stop work" : "Get started"; }
   // Closing the window: stops, empties the queues, packet input off.
-  void FormClose();
+  void Deactivate();
   // The sixteen "Send manual" buttons are enabled exactly while running.
   bool SendManualEnabled() const { return running_; }
 
@@ -155,7 +155,7 @@ class AnswerEmulator {
   uint64_t LostAnswers() const { return lostAnswersTotal_; }
 
   // ">" of answer j (1..16) of the selected request, only while running.
-  void SendManualClick(int j);
+  void QueueManualAnswer(int j);
   std::size_t QueuedAnswers() const { return answers_.Count(); }
 
   // --- Counters --------------------------------------------------------------
@@ -169,7 +169,7 @@ class AnswerEmulator {
   std::string ReadCountText() const;
   std::string SendCountsText() const;
   // "R": all counters of all 20 lists to 0.
-  void ResetCountersClick();
+  void ResetCounters();
 
  private:
   struct Match {

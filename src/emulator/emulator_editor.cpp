@@ -35,7 +35,7 @@ TemplateReplacement* EmulatorEditor::ReplacementAt(int t, int k) {
   return tpl != nullptr && InRange(k, kReplacementsPerTemplate) ? &tpl->Replacement(k) : nullptr;
 }
 
-EditOutcome EmulatorEditor::ListNameEdit(std::string_view name) {
+EditOutcome EmulatorEditor::SetListName(std::string_view name) {
   return StoreListName(emulator_.CurrentList(), name);
 }
 
@@ -45,71 +45,71 @@ std::string EmulatorEditor::RequestText(int i) const {
   return RequestDisplayText(request.Bytes(), request.hex);
 }
 
-EditOutcome EmulatorEditor::RequestEdit(int i, std::string_view text) {
+EditOutcome EmulatorEditor::SetRequestText(int i, std::string_view text) {
   EmulatorRequest* request = RequestAt(i);
   return request != nullptr ? StoreRequestText(*request, text) : EditOutcome::kRefused;
 }
 
-void EmulatorEditor::RequestModeClick(int i, bool hex) {
+void EmulatorEditor::SetRequestHex(int i, bool hex) {
   if (EmulatorRequest* request = RequestAt(i)) request->hex = hex;
 }
 
-void EmulatorEditor::RequestUsedClick(int i, bool used) {
+void EmulatorEditor::SetRequestUsed(int i, bool used) {
   if (EmulatorRequest* request = RequestAt(i)) request->used = used;
 }
 
-void EmulatorEditor::AllRequestModesClick(bool hex) {
+void EmulatorEditor::SetAllRequestsHex(bool hex) {
   SetAllRequestModes(emulator_.CurrentList(), hex);
 }
 
-void EmulatorEditor::AllRequestsUsedClick() {
+void EmulatorEditor::ToggleAllRequestsUsed() {
   allUsedBox_ = !allUsedBox_;
   SetAllRequestsUsed(emulator_.CurrentList(), allUsedBox_);
 }
 
-EditOutcome EmulatorEditor::AnswerEdit(int j, std::string_view text) {
+EditOutcome EmulatorEditor::SetAnswerText(int j, std::string_view text) {
   EmulatorAnswer* answer = AnswerAt(j);
   return answer != nullptr ? StoreAnswerText(*answer, text) : EditOutcome::kRefused;
 }
 
-EditOutcome EmulatorEditor::TailEdit(int j, std::string_view tail) {
+EditOutcome EmulatorEditor::SetAnswerTail(int j, std::string_view tail) {
   EmulatorAnswer* answer = AnswerAt(j);
   return answer != nullptr ? StoreAnswerTail(*answer, tail) : EditOutcome::kRefused;
 }
 
-EditOutcome EmulatorEditor::AnswerFileChosen(int j, std::string_view path) {
+EditOutcome EmulatorEditor::SetAnswerSendFile(int j, std::string_view path) {
   EmulatorAnswer* answer = AnswerAt(j);
   return answer != nullptr ? StoreAnswerFile(*answer, path) : EditOutcome::kRefused;
 }
 
-void EmulatorEditor::AnswerModeClick(int j, bool hex) {
+void EmulatorEditor::SetAnswerHex(int j, bool hex) {
   if (EmulatorAnswer* answer = AnswerAt(j)) answer->hex = hex;
 }
 
-void EmulatorEditor::AnswerEnabledClick(int j, bool enabled) {
+void EmulatorEditor::SetAnswerEnabled(int j, bool enabled) {
   if (EmulatorAnswer* answer = AnswerAt(j)) answer->enabled = enabled;
 }
 
-void EmulatorEditor::AllAnswerModesClick(bool hex) {
+void EmulatorEditor::SetAllAnswersHex(bool hex) {
   SetAllAnswerModes(emulator_.SelectedRequest(), hex);
 }
 
-void EmulatorEditor::AllAnswersEnabledClick() {
+void EmulatorEditor::ToggleAllAnswersEnabled() {
   allEnabledBox_ = !allEnabledBox_;
   SetAllAnswersEnabled(emulator_.SelectedRequest(), allEnabledBox_);
 }
 
-EditOutcome EmulatorEditor::DelayMinEdit(int32_t ms) {
+EditOutcome EmulatorEditor::SetDelayMinMs(int32_t ms) {
   return SetDelayMinimum(emulator_.CurrentList(), ms);
 }
-EditOutcome EmulatorEditor::DelayMaxEdit(int32_t ms) {
+EditOutcome EmulatorEditor::SetDelayMaxMs(int32_t ms) {
   return SetDelayMaximum(emulator_.CurrentList(), ms);
 }
-void EmulatorEditor::DelayMinUpClick() { DelayMinimumUp(emulator_.CurrentList()); }
-void EmulatorEditor::DelayMinDownClick() { DelayMinimumDown(emulator_.CurrentList()); }
-void EmulatorEditor::DelayMaxUpClick() { DelayMaximumUp(emulator_.CurrentList()); }
-void EmulatorEditor::DelayMaxDownClick() { DelayMaximumDown(emulator_.CurrentList()); }
-void EmulatorEditor::ZeroDelayClick() { ZeroDelays(emulator_.CurrentList()); }
+void EmulatorEditor::StepDelayMinUp() { DelayMinimumUp(emulator_.CurrentList()); }
+void EmulatorEditor::StepDelayMinDown() { DelayMinimumDown(emulator_.CurrentList()); }
+void EmulatorEditor::StepDelayMaxUp() { DelayMaximumUp(emulator_.CurrentList()); }
+void EmulatorEditor::StepDelayMaxDown() { DelayMaximumDown(emulator_.CurrentList()); }
+void EmulatorEditor::ZeroDelays() { lorvex::ZeroDelays(emulator_.CurrentList()); }
 
 void EmulatorEditor::KeepBackup() {
   if (!backup_) backup_ = std::make_unique<EmulatorList>();
@@ -118,75 +118,77 @@ void EmulatorEditor::KeepBackup() {
   cancelEnabled_ = true;
 }
 
-void EmulatorEditor::ClearListClick() {
+void EmulatorEditor::ClearCurrentList() {
   KeepBackup();
   ClearList(emulator_.CurrentList(), emulator_.CurrentListNumber());
 }
 
-void EmulatorEditor::ClearUnusedRequestsClick() {
+void EmulatorEditor::ClearUnusedRequests() {
   KeepBackup();
-  ClearUnusedRequests(emulator_.CurrentList());
+  lorvex::ClearUnusedRequests(emulator_.CurrentList());
 }
 
-void EmulatorEditor::ClearDisabledAnswersClick() {
+void EmulatorEditor::ClearDisabledAnswers() {
   KeepBackup();
-  ClearDisabledAnswers(emulator_.CurrentList());
+  lorvex::ClearDisabledAnswers(emulator_.CurrentList());
 }
 
-void EmulatorEditor::CancelActionClick() {
+void EmulatorEditor::RestoreListBackup() {
   if (cancelEnabled_ && backup_ && backupList_ == emulator_.CurrentListNumber())
     emulator_.CurrentList() = *backup_;
   cancelEnabled_ = false;
 }
 
-void EmulatorEditor::CopyListClick() {
+void EmulatorEditor::CopyList() {
   if (!listClipboard_) listClipboard_ = std::make_unique<EmulatorList>();
   *listClipboard_ = emulator_.CurrentList();
 }
 
-void EmulatorEditor::InsertListClick() {
+void EmulatorEditor::PasteList() {
   if (!listClipboard_) return;
   KeepBackup();
   emulator_.CurrentList() = *listClipboard_;
 }
 
-void EmulatorEditor::CopyAnswersClick() {
+void EmulatorEditor::CopyAnswers() {
   if (!answerClipboard_) answerClipboard_ = std::make_unique<AnswerRow>();
   *answerClipboard_ = emulator_.SelectedRequest().answers;
 }
 
-void EmulatorEditor::PasteAnswersClick() {
+void EmulatorEditor::PasteAnswers() {
   if (!answerClipboard_) return;
   KeepBackup();
   emulator_.SelectedRequest().answers = *answerClipboard_;
 }
 
-EditOutcome EmulatorEditor::TemplateEdit(int t, std::string_view text) {
+EditOutcome EmulatorEditor::SetTemplateText(int t, std::string_view text) {
   AnswerTemplate* tpl = TemplateAt(t);
   return tpl != nullptr ? StoreTemplateText(tpl->text, text) : EditOutcome::kRefused;
 }
 
-void EmulatorEditor::TemplateOnClick(int t, bool on) {
+void EmulatorEditor::SetTemplateOn(int t, bool on) {
   if (AnswerTemplate* tpl = TemplateAt(t)) tpl->on = on;
 }
 
-EditOutcome EmulatorEditor::ReplacementEdit(int t, int k, std::string_view text) {
+EditOutcome EmulatorEditor::SetReplacementText(int t, int k, std::string_view text) {
   TemplateReplacement* r = ReplacementAt(t, k);
   return r != nullptr ? StoreTemplateText(r->text, text) : EditOutcome::kRefused;
 }
 
-void EmulatorEditor::ReplacementOnClick(int t, int k, bool on) {
+void EmulatorEditor::SetReplacementOn(int t, int k, bool on) {
   if (TemplateReplacement* r = ReplacementAt(t, k)) r->on = on;
 }
 
-void EmulatorEditor::TemplateFlagsOffClick() { SwitchTemplatesOff(emulator_.CurrentTemplates()); }
-void EmulatorEditor::TemplateFlagsSetClick() {
-  SwitchTemplatesOnWhereText(emulator_.CurrentTemplates());
+void EmulatorEditor::SwitchTemplatesOff() {
+  lorvex::SwitchTemplatesOff(emulator_.CurrentTemplates());
 }
-void EmulatorEditor::ClearTemplatesClick() { ClearTemplates(emulator_.CurrentTemplates()); }
-void EmulatorEditor::CopyTemplatesClick() { templateClipboard_ = emulator_.CurrentTemplates(); }
+void EmulatorEditor::SwitchTemplatesOnWhereText() {
+  lorvex::SwitchTemplatesOnWhereText(emulator_.CurrentTemplates());
+}
+void EmulatorEditor::ClearTemplates() { lorvex::ClearTemplates(emulator_.CurrentTemplates()); }
+void EmulatorEditor::CopyTemplates() { templateClipboard_ = emulator_.CurrentTemplates(); }
 
-void EmulatorEditor::PasteTemplatesClick() {
+void EmulatorEditor::PasteTemplates() {
   if (templateClipboard_) emulator_.CurrentTemplates() = *templateClipboard_;
 }
 

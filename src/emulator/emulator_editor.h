@@ -24,71 +24,71 @@ class EmulatorEditor {
   explicit EmulatorEditor(AnswerEmulator& emulator) : emulator_(emulator) {}
 
   // --- The list name ---------------------------------------------------------
-  EditOutcome ListNameEdit(std::string_view name);
+  EditOutcome SetListName(std::string_view name);
 
   // --- Request rows ----------------------------------------------------------
   // The text request i's edit shows in its mode.
   std::string RequestText(int i) const;
-  EditOutcome RequestEdit(int i, std::string_view text);
+  EditOutcome SetRequestText(int i, std::string_view text);
   // "A" / "H" of the row: the mode; the bytes stay, the shown text follows.
-  void RequestModeClick(int i, bool hex);
-  void RequestUsedClick(int i, bool used);
+  void SetRequestHex(int i, bool hex);
+  void SetRequestUsed(int i, bool used);
   // "Display in ASCII mode " / "Display in HEX mode".
-  void AllRequestModesClick(bool hex);
+  void SetAllRequestsHex(bool hex);
   // The box left of the rows: all used, then all not used, alternately.
-  void AllRequestsUsedClick();
-  bool AllRequestsUsedBox() const { return allUsedBox_; }
+  void ToggleAllRequestsUsed();
+  bool AllRequestsMarkedUsed() const { return allUsedBox_; }
 
   // --- Answers of the selected request ---------------------------------------
-  EditOutcome AnswerEdit(int j, std::string_view text);
-  EditOutcome TailEdit(int j, std::string_view tail);
+  EditOutcome SetAnswerText(int j, std::string_view text);
+  EditOutcome SetAnswerTail(int j, std::string_view tail);
   // A file chosen after a double click: "[sendfile:]" + path; refused
   // (kSendFileTooLongText) at 255 characters or more.
-  EditOutcome AnswerFileChosen(int j, std::string_view path);
-  void AnswerModeClick(int j, bool hex);
-  void AnswerEnabledClick(int j, bool enabled);
+  EditOutcome SetAnswerSendFile(int j, std::string_view path);
+  void SetAnswerHex(int j, bool hex);
+  void SetAnswerEnabled(int j, bool enabled);
   // "Send in ASCII mode " / "Send in HEX mode".
-  void AllAnswerModesClick(bool hex);
+  void SetAllAnswersHex(bool hex);
   // The box above the answers: all enabled, then none, alternately.
-  void AllAnswersEnabledClick();
-  bool AllAnswersEnabledBox() const { return allEnabledBox_; }
+  void ToggleAllAnswersEnabled();
+  bool AllAnswersMarkedEnabled() const { return allEnabledBox_; }
 
   // --- "Delay, ms" -----------------------------------------------------------
-  EditOutcome DelayMinEdit(int32_t ms);
-  EditOutcome DelayMaxEdit(int32_t ms);
-  void DelayMinUpClick();
-  void DelayMinDownClick();
-  void DelayMaxUpClick();
-  void DelayMaxDownClick();
-  void ZeroDelayClick();  // "0"
+  EditOutcome SetDelayMinMs(int32_t ms);
+  EditOutcome SetDelayMaxMs(int32_t ms);
+  void StepDelayMinUp();
+  void StepDelayMinDown();
+  void StepDelayMaxUp();
+  void StepDelayMaxDown();
+  void ZeroDelays();  // "0"
 
   // --- Clearing and clipboards -----------------------------------------------
   // Each change of the whole list first keeps the list as the backup.
-  void ClearListClick();
-  void ClearUnusedRequestsClick();   // "Clear no use cmd"
-  void ClearDisabledAnswersClick();  // "Clear no use ans"
-  bool CancelActionEnabled() const { return cancelEnabled_; }
+  void ClearCurrentList();
+  void ClearUnusedRequests();   // "Clear no use cmd"
+  void ClearDisabledAnswers();  // "Clear no use ans"
+  bool CanRestoreListBackup() const { return cancelEnabled_; }
   // "Cancel action ": restores the backup when the current list is the list
   // it came from; disabled afterwards either way.
-  void CancelActionClick();
-  void CopyListClick();    // "Copy list "
-  void InsertListClick();  // "Insert/replace list "; nothing before a copy
+  void RestoreListBackup();
+  void CopyList();   // "Copy list "
+  void PasteList();  // "Insert/replace list "; nothing before a copy
   bool ListClipboardFilled() const { return listClipboard_ != nullptr; }
-  void CopyAnswersClick();   // "Copy ans list"
-  void PasteAnswersClick();  // "Paste ans list"; nothing before a copy
+  void CopyAnswers();   // "Copy ans list"
+  void PasteAnswers();  // "Paste ans list"; nothing before a copy
   bool AnswerClipboardFilled() const { return answerClipboard_ != nullptr; }
 
   // --- Templates of the current list (t 1..5, k 1..10) -----------------------
   // Texts up to 255 characters; every change is stored at once.
-  EditOutcome TemplateEdit(int t, std::string_view text);
-  void TemplateOnClick(int t, bool on);
-  EditOutcome ReplacementEdit(int t, int k, std::string_view text);
-  void ReplacementOnClick(int t, int k, bool on);
-  void TemplateFlagsOffClick();  // "CLR Flags"
-  void TemplateFlagsSetClick();  // "SET Flags"
-  void ClearTemplatesClick();    // "Clear List"
-  void CopyTemplatesClick();     // "Copy List"
-  void PasteTemplatesClick();    // "Paste List"; nothing before a copy
+  EditOutcome SetTemplateText(int t, std::string_view text);
+  void SetTemplateOn(int t, bool on);
+  EditOutcome SetReplacementText(int t, int k, std::string_view text);
+  void SetReplacementOn(int t, int k, bool on);
+  void SwitchTemplatesOff();          // "CLR Flags"
+  void SwitchTemplatesOnWhereText();  // "SET Flags"
+  void ClearTemplates();              // "Clear List"
+  void CopyTemplates();               // "Copy List"
+  void PasteTemplates();              // "Paste List"; nothing before a copy
 
   // --- Files -----------------------------------------------------------------
   // "Load cfg...": up to 20 lists from the file into lists 1, 2, ...; list 1

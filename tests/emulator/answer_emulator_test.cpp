@@ -38,7 +38,7 @@ class AnswerEmulatorTest : public ::testing::Test {
     emulator.PacketReceived(reinterpret_cast<const uint8_t*>(packet.data()), packet.size());
   }
   void Start() {
-    if (!emulator.Running()) emulator.StartStopClick();
+    if (!emulator.Running()) emulator.ToggleRunning();
   }
   // One 1 ms timer tick: the clock moves first, as a timer fires after its
   // interval.
@@ -157,7 +157,7 @@ TEST_F(AnswerEmulatorTest, ManualSwitchesToTheMatchAndSendsOnlyOnTheButton) {
   emulator.SetWorkMode(EmulatorWorkMode::kManual);
   Request(3, 5, "PING");
   Answer(3, 5, 2, "PONG");
-  emulator.SendManualClick(2);  // not running: the buttons are disabled
+  emulator.QueueManualAnswer(2);  // not running: the buttons are disabled
   EXPECT_EQ(emulator.QueuedAnswers(), 0u);
   Start();
   ASSERT_EQ(emulator.CurrentListNumber(), 1);
@@ -170,7 +170,7 @@ TEST_F(AnswerEmulatorTest, ManualSwitchesToTheMatchAndSendsOnlyOnTheButton) {
   EXPECT_GT(emulator.Revision(), revision);
   EXPECT_EQ(emulator.ReadCountText(), "Read : 1");
 
-  emulator.SendManualClick(2);
+  emulator.QueueManualAnswer(2);
   Run(2);
   EXPECT_EQ(SentTexts(), std::vector<std::string>{"PONG"});
   EXPECT_EQ(emulator.SendCountsText(), "Send : 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
@@ -277,13 +277,13 @@ TEST_F(AnswerEmulatorTest, StartingAndStoppingEmptyBothQueues) {
   Receive("Q");
   Run(3);
   EXPECT_EQ(emulator.IncomingCount(), 2u);
-  emulator.StartStopClick();
+  emulator.ToggleRunning();
   EXPECT_EQ(emulator.StartStopCaption(), "||");
   EXPECT_EQ(emulator.StartStopHint(), "Stop work");
   EXPECT_TRUE(emulator.SendManualEnabled());
   EXPECT_EQ(emulator.IncomingCount(), 0u);
-  emulator.SendManualClick(1);
-  emulator.StartStopClick();
+  emulator.QueueManualAnswer(1);
+  emulator.ToggleRunning();
   EXPECT_EQ(emulator.QueuedAnswers(), 0u);
   EXPECT_FALSE(emulator.SendManualEnabled());
   Run(5);
@@ -333,7 +333,7 @@ TEST(AnswerEmulatorBudget, ATickStopsAtItsBudgetAndTheNextGoesOnInOrder) {
     q.used = true;
     emulator.List(1).Answer(i, 1) = {i == 1 ? "p" : "q", "", false, true, {}};
   }
-  emulator.StartStopClick();
+  emulator.ToggleRunning();
   const uint8_t packets[2] = {'P', 'Q'};
   for (int k = 0; k < 1000; ++k) emulator.PacketReceived(&packets[k % 2], 1);
   emulator.MatchTick();
@@ -390,7 +390,7 @@ TEST_F(AnswerEmulatorTest, AnswersThatFindTheQueueFullAreCountedAndReportedAtSto
   }
   EXPECT_EQ(emulator.QueuedAnswers(), AnswerQueue::kEntryCount);
   EXPECT_EQ(emulator.LostAnswers(), 1200u - AnswerQueue::kEntryCount);
-  emulator.StartStopClick();  // the losses of a burst cut short by the stop
+  emulator.ToggleRunning();  // the losses of a burst cut short by the stop
   EXPECT_EQ(EventTexts(),
             std::vector<std::string>{
                 "Answer emulator: 176 answers lost, the queue of 1024 answers was full"});
@@ -412,7 +412,7 @@ TEST_F(AnswerEmulatorTest, PacketInputOffTakesNothing) {
   Request(1, 1, "AT");
   Answer(1, 1, 1, "OK");
   Start();
-  emulator.FormClose();
+  emulator.Deactivate();
   EXPECT_FALSE(emulator.Running());
   EXPECT_FALSE(emulator.PacketInputOn());
   Receive("AT");
@@ -441,7 +441,7 @@ TEST_F(AnswerEmulatorTest, ResetClearsTheCountersOfAllLists) {
   Receive("Q");
   Run(3);
   EXPECT_EQ(emulator.Counters(7).read, 1u);
-  emulator.ResetCountersClick();
+  emulator.ResetCounters();
   EXPECT_EQ(emulator.Counters(7).read, 0u);
   EXPECT_EQ(emulator.ReadCountText(), "Read : 0");
   // The fixed text of "R" until something counts again.
@@ -452,9 +452,9 @@ TEST_F(AnswerEmulatorTest, ResetClearsTheCountersOfAllLists) {
 }
 
 TEST_F(AnswerEmulatorTest, ListsAndRequestsStepAndWrap) {
-  emulator.PreviousListClick();
+  emulator.ShowPreviousList();
   EXPECT_EQ(emulator.CurrentListNumber(), 20);
-  emulator.NextListClick();
+  emulator.ShowNextList();
   EXPECT_EQ(emulator.CurrentListNumber(), 1);
   emulator.SelectRequest(16);
   emulator.SelectNextRequest();

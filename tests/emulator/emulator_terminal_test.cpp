@@ -40,7 +40,7 @@ TEST(EmulatorOnAPty, AutoAnswersAtWithOk) {
   list.Answer(1, 1).enabled = true;  // tail "$0D", delays 0..0 by default
   emulator.SetWorkMode(EmulatorWorkMode::kAuto);
   emulator.SetPacketInput(true);  // the window is open
-  emulator.StartStopClick();
+  emulator.ToggleRunning();
 
   pty.Write(std::string("AT\r"));
   const auto tick = [&] {

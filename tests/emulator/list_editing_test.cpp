@@ -189,69 +189,69 @@ TEST_F(EditorTest, ClearNoUseCmdThenCancelActionRestoresTheListExactly) {
   emulator.ShowList(3);
   test::FillDistinctList(emulator.CurrentList());
   const Bytes before = EncodedList(emulator.CurrentList());
-  editor.ClearUnusedRequestsClick();
+  editor.ClearUnusedRequests();
   ASSERT_NE(EncodedList(emulator.CurrentList()), before);
-  EXPECT_TRUE(editor.CancelActionEnabled());
-  editor.CancelActionClick();
+  EXPECT_TRUE(editor.CanRestoreListBackup());
+  editor.RestoreListBackup();
   EXPECT_EQ(EncodedList(emulator.CurrentList()), before);
-  EXPECT_FALSE(editor.CancelActionEnabled());
+  EXPECT_FALSE(editor.CanRestoreListBackup());
 }
 
 TEST_F(EditorTest, CancelActionRestoresOnlyIntoTheListTheBackupCameFrom) {
   emulator.ShowList(2);
-  editor.ClearListClick();
+  editor.ClearCurrentList();
   emulator.ShowList(5);
-  editor.CancelActionClick();
+  editor.RestoreListBackup();
   EXPECT_EQ(emulator.List(5).name, "List 5");
   EXPECT_EQ(emulator.List(2).name, "CLEARED 2");
-  EXPECT_FALSE(editor.CancelActionEnabled());
+  EXPECT_FALSE(editor.CanRestoreListBackup());
   emulator.ShowList(2);
-  editor.CancelActionClick();  // disabled: nothing happens
+  editor.RestoreListBackup();  // disabled: nothing happens
   EXPECT_EQ(emulator.List(2).name, "CLEARED 2");
 }
 
 TEST_F(EditorTest, ListAndAnswerClipboards) {
-  editor.InsertListClick();  // nothing copied yet
+  editor.PasteList();  // nothing copied yet
   EXPECT_EQ(emulator.CurrentList().name, "List 1");
-  editor.CopyListClick();
+  editor.CopyList();
   emulator.ShowList(4);
-  editor.InsertListClick();
+  editor.PasteList();
   EXPECT_TRUE(emulator.List(4) == emulator.List(1));
-  editor.CancelActionClick();  // pasting kept the list as the backup
+  editor.RestoreListBackup();  // pasting kept the list as the backup
   EXPECT_EQ(emulator.List(4).name, "List 4");
 
   emulator.SelectRequest(2);
   emulator.SelectedRequest().answers[0].reserve.value = 77;
-  editor.CopyAnswersClick();
+  editor.CopyAnswers();
   emulator.ShowList(6);
   emulator.SelectRequest(9);
-  editor.PasteAnswersClick();
+  editor.PasteAnswers();
   EXPECT_TRUE(emulator.List(6).Request(9).answers == emulator.List(4).Request(2).answers);
   EXPECT_EQ(emulator.List(6).Answer(9, 1).reserve.value, 77u);
   EXPECT_EQ(Text(emulator.List(6).Request(9).Bytes()), "Cmd_6_9");  // the request stays
 }
 
 TEST_F(EditorTest, TemplateBlockCopiesBetweenLists) {
-  editor.TemplateEdit(1, "#");
-  editor.TemplateOnClick(1, true);
-  editor.ReplacementEdit(1, 2, "two");
-  editor.ReplacementOnClick(1, 2, true);
-  EXPECT_EQ(editor.ReplacementEdit(1, 3, std::string(256, 'r')), EditOutcome::kRefused);
-  editor.CopyTemplatesClick();
+  editor.SetTemplateText(1, "#");
+  editor.SetTemplateOn(1, true);
+  editor.SetReplacementText(1, 2, "two");
+  editor.SetReplacementOn(1, 2, true);
+  EXPECT_EQ(editor.SetReplacementText(1, 3, std::string(256, 'r')), EditOutcome::kRefused);
+  editor.CopyTemplates();
   emulator.ShowList(20);
-  editor.PasteTemplatesClick();
+  editor.PasteTemplates();
   EXPECT_TRUE(emulator.Templates().List(20) == emulator.Templates().List(1));
   EXPECT_EQ(emulator.Templates().List(20).Template(1).Replacement(2).text, "two");
 }
 
 TEST_F(EditorTest, BoxesSwitchAllRowsAlternately) {
-  editor.AllRequestsUsedClick();
+  editor.ToggleAllRequestsUsed();
   for (const EmulatorRequest& q : emulator.CurrentList().requests) EXPECT_TRUE(q.used);
-  editor.AllRequestsUsedClick();
+  editor.ToggleAllRequestsUsed();
   for (const EmulatorRequest& q : emulator.CurrentList().requests) EXPECT_FALSE(q.used);
   emulator.SelectRequest(5);
-  editor.AllAnswersEnabledClick();
-  editor.AllAnswerModesClick(true);
+  editor.ToggleAllAnswersEnabled();
+  editor.SetAllAnswersHex(true);
   for (const EmulatorAnswer& a : emulator.CurrentList().Request(5).answers) {
     EXPECT_TRUE(a.enabled);
     EXPECT_TRUE(a.hex);
@@ -260,11 +260,11 @@ TEST_F(EditorTest, BoxesSwitchAllRowsAlternately) {
 }
 
 TEST_F(EditorTest, RequestModeChangesTheShownTextNotTheBytes) {
-  ASSERT_EQ(editor.RequestEdit(3, "AT"), EditOutcome::kStored);
-  editor.RequestModeClick(3, true);
+  ASSERT_EQ(editor.SetRequestText(3, "AT"), EditOutcome::kStored);
+  editor.SetRequestHex(3, true);
   EXPECT_EQ(editor.RequestText(3), "41 54 ");
-  ASSERT_EQ(editor.RequestEdit(3, "01 0d"), EditOutcome::kStored);
-  editor.AllRequestModesClick(false);
+  ASSERT_EQ(editor.SetRequestText(3, "01 0d"), EditOutcome::kStored);
+  editor.SetAllRequestsHex(false);
   EXPECT_EQ(editor.RequestText(3), "\x01\r");
 }
 

@@ -232,14 +232,14 @@ QWidget* TFormAnsSensor::BuildDelays() {
 
 QWidget* TFormAnsSensor::BuildListButtons() {
   static constexpr EmulatorCommandButton kButtons[] = {
-      {"BtClearList", "Clear list", &lorvex::EmulatorEditor::ClearListClick},
-      {"BtClearUnusedCmd", "Clear no use cmd", &lorvex::EmulatorEditor::ClearUnusedRequestsClick},
-      {"BtClearUnusedAns", "Clear no use ans", &lorvex::EmulatorEditor::ClearDisabledAnswersClick},
-      {"BtCancelAction", "Cancel action ", &lorvex::EmulatorEditor::CancelActionClick},
-      {"BtCopyList", "Copy list ", &lorvex::EmulatorEditor::CopyListClick},
-      {"BtInsertList", "Insert/replace list ", &lorvex::EmulatorEditor::InsertListClick},
-      {"BtCopyAns", "Copy ans list", &lorvex::EmulatorEditor::CopyAnswersClick},
-      {"BtPasteAns", "Paste ans list", &lorvex::EmulatorEditor::PasteAnswersClick},
+      {"BtClearList", "Clear list", &lorvex::EmulatorEditor::ClearCurrentList},
+      {"BtClearUnusedCmd", "Clear no use cmd", &lorvex::EmulatorEditor::ClearUnusedRequests},
+      {"BtClearUnusedAns", "Clear no use ans", &lorvex::EmulatorEditor::ClearDisabledAnswers},
+      {"BtCancelAction", "Cancel action ", &lorvex::EmulatorEditor::RestoreListBackup},
+      {"BtCopyList", "Copy list ", &lorvex::EmulatorEditor::CopyList},
+      {"BtInsertList", "Insert/replace list ", &lorvex::EmulatorEditor::PasteList},
+      {"BtCopyAns", "Copy ans list", &lorvex::EmulatorEditor::CopyAnswers},
+      {"BtPasteAns", "Paste ans list", &lorvex::EmulatorEditor::PasteAnswers},
   };
   QWidget* box = EmulatorButtonGrid(this, kButtons, 4, [this](QPushButton* b, auto action) {
     ListActionClick(b, action);
@@ -289,7 +289,7 @@ void TFormAnsSensor::Open() {
 
 void TFormAnsSensor::closeEvent(QCloseEvent* event) {
   refresh_.stop();
-  emulator().FormClose();
+  emulator().Deactivate();
   if (session_ != nullptr) lorvex::StoreEmulatorModes(emulator(), session_->config().Global());
   ShowRunState();
   emit Closed();
@@ -339,7 +339,7 @@ void TFormAnsSensor::ShowCounters() {
 }
 
 void TFormAnsSensor::ShowListButtons() {
-  cancelAction_->setEnabled(editor().CancelActionEnabled());
+  cancelAction_->setEnabled(editor().CanRestoreListBackup());
   insertList_->setEnabled(editor().ListClipboardFilled());
   pasteAnswers_->setEnabled(editor().AnswerClipboardFilled());
 }
@@ -377,15 +377,15 @@ void TFormAnsSensor::RefreshTimerTimer() {
 void TFormAnsSensor::ListStepClick(QPushButton* button, bool next) {
   const ButtonBusy busy(button);
   if (next) {
-    emulator().NextListClick();
+    emulator().ShowNextList();
   } else {
-    emulator().PreviousListClick();
+    emulator().ShowPreviousList();
   }
   ShowListFromCore();
 }
 
 void TFormAnsSensor::ListNameStore(const QString& text) {
-  if (editor().ListNameEdit(ToCp1251(text)) == lorvex::EditOutcome::kRefused) {
+  if (editor().SetListName(ToCp1251(text)) == lorvex::EditOutcome::kRefused) {
     listName_->ShowRefused();
     return;
   }
@@ -440,13 +440,13 @@ void TFormAnsSensor::keyPressEvent(QKeyEvent* event) {
 
 void TFormAnsSensor::StartStopClick() {
   const ButtonBusy busy(startStop_);
-  emulator().StartStopClick();
+  emulator().ToggleRunning();
   ShowRunState();
 }
 
 void TFormAnsSensor::ResetCountersClick() {
   const ButtonBusy busy(resetCounters_);
-  emulator().ResetCountersClick();
+  emulator().ResetCounters();
   ShowCounters();
 }
 
@@ -461,7 +461,7 @@ void TFormAnsSensor::DelayTyped(bool maximum, const QString& text) {
   const int32_t ms = text.toInt(&isNumber);
   const lorvex::EditOutcome outcome =
       !isNumber ? lorvex::EditOutcome::kRefused
-                : (maximum ? editor().DelayMaxEdit(ms) : editor().DelayMinEdit(ms));
+                : (maximum ? editor().SetDelayMaxMs(ms) : editor().SetDelayMinMs(ms));
   PaintField(typed, outcome == lorvex::EditOutcome::kStored ? QColor() : kRed);
   const lorvex::EmulatorList& list = emulator().CurrentList();
   other->setText(QString::number(maximum ? list.delayMinMs : list.delayMaxMs));
@@ -469,17 +469,17 @@ void TFormAnsSensor::DelayTyped(bool maximum, const QString& text) {
 
 void TFormAnsSensor::DelayStep(bool maximum, bool up) {
   using Step = void (lorvex::EmulatorEditor::*)();
-  const Step step = maximum ? (up ? &lorvex::EmulatorEditor::DelayMaxUpClick
-                                  : &lorvex::EmulatorEditor::DelayMaxDownClick)
-                            : (up ? &lorvex::EmulatorEditor::DelayMinUpClick
-                                  : &lorvex::EmulatorEditor::DelayMinDownClick);
+  const Step step = maximum ? (up ? &lorvex::EmulatorEditor::StepDelayMaxUp
+                                  : &lorvex::EmulatorEditor::StepDelayMaxDown)
+                            : (up ? &lorvex::EmulatorEditor::StepDelayMinUp
+                                  : &lorvex::EmulatorEditor::StepDelayMinDown);
   (editor().*step)();
   ShowDelays();
 }
 
 void TFormAnsSensor::ZeroDelayClick() {
   const ButtonBusy busy(zeroDelay_);
-  editor().ZeroDelayClick();
+  editor().ZeroDelays();
   ShowDelays();
 }
 

@@ -119,7 +119,7 @@ void EmulatorAnswerRows::BuildMarkerList() {
 void EmulatorAnswerRows::ShowFromCore() {
   CloseMarkerList(false);
   for (int j = 1; j <= lorvex::kEmulatorAnswerCount; ++j) ShowRow(j);
-  SetChecked(allEnabled_, editor().AllAnswersEnabledBox());
+  SetChecked(allEnabled_, editor().AllAnswersMarkedEnabled());
   ShowRunning();
 }
 
@@ -142,7 +142,7 @@ void EmulatorAnswerRows::ShowRunning() {
 // --- Handlers --------------------------------------------------------------------
 
 void EmulatorAnswerRows::AnswerStore(int j, const QString& text) {
-  if (editor().AnswerEdit(j, ToCp1251(text)) == lorvex::EditOutcome::kRefused) {
+  if (editor().SetAnswerText(j, ToCp1251(text)) == lorvex::EditOutcome::kRefused) {
     Row(j).text->ShowRefused();
     return;
   }
@@ -150,7 +150,7 @@ void EmulatorAnswerRows::AnswerStore(int j, const QString& text) {
 }
 
 void EmulatorAnswerRows::TailStore(int j, const QString& text) {
-  if (editor().TailEdit(j, ToCp1251(text)) == lorvex::EditOutcome::kRefused) {
+  if (editor().SetAnswerTail(j, ToCp1251(text)) == lorvex::EditOutcome::kRefused) {
     Row(j).tail->ShowRefused();
     return;
   }
@@ -164,7 +164,7 @@ void EmulatorAnswerRows::AnswerDoubleClick(int j) {
     terminal_.prompt().ShowMessage(std::string(lorvex::kPathNotInCodePageText));
     return;
   }
-  if (editor().AnswerFileChosen(j, ToCp1251(path)) == lorvex::EditOutcome::kRefused) {
+  if (editor().SetAnswerSendFile(j, ToCp1251(path)) == lorvex::EditOutcome::kRefused) {
     terminal_.prompt().ShowMessage(std::string(lorvex::kSendFileTooLongText));
     return;
   }
@@ -172,27 +172,27 @@ void EmulatorAnswerRows::AnswerDoubleClick(int j) {
 }
 
 void EmulatorAnswerRows::ModeClick(int j, bool hex) {
-  editor().AnswerModeClick(j, hex);
+  editor().SetAnswerHex(j, hex);
   ShowRow(j);
 }
 
 void EmulatorAnswerRows::EnabledClick(int j, bool enabled) {
-  editor().AnswerEnabledClick(j, enabled);
+  editor().SetAnswerEnabled(j, enabled);
 }
 
 void EmulatorAnswerRows::SendManualClick(int j) {
   const ButtonBusy busy(Row(j).send);
-  emulator().SendManualClick(j);
+  emulator().QueueManualAnswer(j);
 }
 
 void EmulatorAnswerRows::AllModesClick(bool hex) {
   const ButtonBusy busy(hex ? allHex_ : allAscii_);
-  editor().AllAnswerModesClick(hex);
+  editor().SetAllAnswersHex(hex);
   ShowFromCore();
 }
 
 void EmulatorAnswerRows::AllEnabledClick() {
-  editor().AllAnswersEnabledClick();
+  editor().ToggleAllAnswersEnabled();
   ShowFromCore();
 }
 

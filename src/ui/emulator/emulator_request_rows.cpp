@@ -95,7 +95,7 @@ void EmulatorRequestRows::BuildRow(QGridLayout* grid, int i) {
 
 void EmulatorRequestRows::ShowFromCore() {
   for (int i = 1; i <= lorvex::kEmulatorRequestCount; ++i) ShowRow(i);
-  SetChecked(allUsed_, editor().AllRequestsUsedBox());
+  SetChecked(allUsed_, editor().AllRequestsMarkedUsed());
   ShowMarker();
 }
 
@@ -129,7 +129,7 @@ void EmulatorRequestRows::Select(int i) {
 
 void EmulatorRequestRows::RequestStore(int i, const QString& text) {
   StoredLineEdit* edit = rows_[static_cast<std::size_t>(i - 1)].edit;
-  if (editor().RequestEdit(i, ToCp1251(text)) == lorvex::EditOutcome::kRefused) {
+  if (editor().SetRequestText(i, ToCp1251(text)) == lorvex::EditOutcome::kRefused) {
     edit->ShowRefused();
     return;
   }
@@ -137,20 +137,20 @@ void EmulatorRequestRows::RequestStore(int i, const QString& text) {
 }
 
 void EmulatorRequestRows::ModeClick(int i, bool hex) {
-  editor().RequestModeClick(i, hex);
+  editor().SetRequestHex(i, hex);
   ShowRow(i);
 }
 
-void EmulatorRequestRows::UsedClick(int i, bool used) { editor().RequestUsedClick(i, used); }
+void EmulatorRequestRows::UsedClick(int i, bool used) { editor().SetRequestUsed(i, used); }
 
 void EmulatorRequestRows::AllModesClick(bool hex) {
   const ButtonBusy busy(hex ? allHex_ : allAscii_);
-  editor().AllRequestModesClick(hex);
+  editor().SetAllRequestsHex(hex);
   ShowFromCore();
 }
 
 void EmulatorRequestRows::AllUsedClick() {
-  editor().AllRequestsUsedClick();
+  editor().ToggleAllRequestsUsed();
   ShowFromCore();
 }
 

@@ -103,11 +103,11 @@ QWidget* EmulatorTemplatesPanel::BuildReplacements() {
 
 QWidget* EmulatorTemplatesPanel::BuildButtons() {
   static constexpr EmulatorCommandButton kButtons[] = {
-      {"BtClrFlags", "CLR Flags", &lorvex::EmulatorEditor::TemplateFlagsOffClick},
-      {"BtSetFlags", "SET Flags", &lorvex::EmulatorEditor::TemplateFlagsSetClick},
-      {"BtClearTemplates", "Clear List", &lorvex::EmulatorEditor::ClearTemplatesClick},
-      {"BtCopyTemplates", "Copy List", &lorvex::EmulatorEditor::CopyTemplatesClick},
-      {"BtPasteTemplates", "Paste List", &lorvex::EmulatorEditor::PasteTemplatesClick},
+      {"BtClrFlags", "CLR Flags", &lorvex::EmulatorEditor::SwitchTemplatesOff},
+      {"BtSetFlags", "SET Flags", &lorvex::EmulatorEditor::SwitchTemplatesOnWhereText},
+      {"BtClearTemplates", "Clear List", &lorvex::EmulatorEditor::ClearTemplates},
+      {"BtCopyTemplates", "Copy List", &lorvex::EmulatorEditor::CopyTemplates},
+      {"BtPasteTemplates", "Paste List", &lorvex::EmulatorEditor::PasteTemplates},
   };
   QWidget* box = EmulatorButtonGrid(this, kButtons, 3, [this](QPushButton* b, auto action) {
     BlockClick(b, action);
@@ -152,17 +152,18 @@ void EmulatorTemplatesPanel::PaintReplacement(int k) {
 // --- Handlers --------------------------------------------------------------------
 
 void EmulatorTemplatesPanel::TemplateChange(int t, const QString& text) {
-  const bool taken = editor().TemplateEdit(t, ToCp1251(text)) == lorvex::EditOutcome::kStored;
+  const bool taken = editor().SetTemplateText(t, ToCp1251(text)) == lorvex::EditOutcome::kStored;
   PaintField(templateText_[static_cast<std::size_t>(t - 1)], taken ? QColor() : kRed);
 }
 
 void EmulatorTemplatesPanel::TemplateOnClick(int t, bool on) {
-  editor().TemplateOnClick(t, on);
+  editor().SetTemplateOn(t, on);
   ShowTemplate(t);
 }
 
 void EmulatorTemplatesPanel::ReplacementChange(int k, const QString& text) {
-  const lorvex::EditOutcome outcome = editor().ReplacementEdit(shownTemplate_, k, ToCp1251(text));
+  const lorvex::EditOutcome outcome =
+      editor().SetReplacementText(shownTemplate_, k, ToCp1251(text));
   if (outcome == lorvex::EditOutcome::kRefused) {
     PaintField(replaceText_[static_cast<std::size_t>(k - 1)], kRed);
     return;
@@ -171,7 +172,7 @@ void EmulatorTemplatesPanel::ReplacementChange(int k, const QString& text) {
 }
 
 void EmulatorTemplatesPanel::ReplacementOnClick(int k, bool on) {
-  editor().ReplacementOnClick(shownTemplate_, k, on);
+  editor().SetReplacementOn(shownTemplate_, k, on);
   PaintReplacement(k);
 }
 
