@@ -158,6 +158,9 @@ TEST_F(PortReaderTest, UnpluggedDeviceIsSeenGone) {
 // cannot wait for its device any more, and says so as a lost device instead of
 // ending unseen while the port still looks open.
 TEST_F(PortReaderTest, FailingPollIsALostDevice) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's runtime needs descriptors of its own";
+#endif
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
   reader.Start(device);
