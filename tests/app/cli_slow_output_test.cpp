@@ -26,6 +26,7 @@
 
 #include "config/list_config_file.h"
 #include "receive/receive_fifo.h"
+#include "support/flooding_device.h"
 #include "support/pty_pair.h"
 
 extern char** environ;
@@ -118,37 +119,10 @@ class SlowlyReadCli {
   int out_ = -1;
 };
 
-// The device: writes the stream into the pty as fast as the pty takes it,
-// from its own thread, until all is written or it is told to stop.
-class Device {
+// The device: floods the pty with the stream; the program may hold it back.
+class Device : public test::FloodingDevice {
  public:
-  Device(test::PtyPair& pty, const std::vector<uint8_t>& stream) {
-    const int fd = pty.MasterFd();
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    thread_ = std::thread([this, fd, &stream] {
-      std::size_t done = 0;
-      while (done < stream.size() && !stop_) {
-        const ssize_t n = write(fd, stream.data() + done, std::min<std::size_t>(
-                                                              stream.size() - done, 4096));
-        if (n > 0) {
-          done += static_cast<std::size_t>(n);
-          written_ = done;
-          continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) break;  // the program has gone
-        pollfd p{fd, POLLOUT, 0};
-        poll(&p, 1, 50);
-      }
-      finished_ = true;
-    });
-  }
-  ~Device() {
-    stop_ = true;
-    thread_.join();
-  }
-
-  std::size_t Written() const { return written_; }
-  bool Finished() const { return finished_; }
+  using FloodingDevice::FloodingDevice;
 
   // Waits until the device has written at least minimum bytes and then made no
   // progress for a while (the program holds it back), or has written all;
@@ -168,12 +142,6 @@ class Device {
     }
     return false;
   }
-
- private:
-  std::thread thread_;
-  std::atomic<std::size_t> written_{0};
-  std::atomic<bool> finished_{false};
-  std::atomic<bool> stop_{false};
 };
 
 // Numbered lines of 64 bytes; in ASCII mode each is shown with its line end

@@ -22,6 +22,7 @@
 
 #include "core/clock.h"
 #include "receive/main_log.h"
+#include "support/flooding_device.h"
 #include "support/pty_pair.h"
 #include "window_rig.h"
 
@@ -85,43 +86,7 @@ class LineChecker final : public lorvex::TextLogSink {
   const std::vector<uint8_t>& stream_;
 };
 
-// The device: writes the stream as fast as the pty takes it, from its own
-// thread, and notes its progress.
-class Device {
- public:
-  Device(lorvex::test::PtyPair& pty, const std::vector<uint8_t>& stream) {
-    const int fd = pty.MasterFd();
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    thread_ = std::thread([this, fd, &stream] {
-      std::size_t done = 0;
-      while (done < stream.size() && !stop_) {
-        const ssize_t n =
-            ::write(fd, stream.data() + done, std::min<std::size_t>(stream.size() - done, 4096));
-        if (n > 0) {
-          done += static_cast<std::size_t>(n);
-          written_ = done;
-          continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
-        pollfd p{fd, POLLOUT, 0};
-        ::poll(&p, 1, 50);
-      }
-      finished_ = true;
-    });
-  }
-  ~Device() {
-    stop_ = true;
-    thread_.join();
-  }
-  std::size_t Written() const { return written_; }
-  bool Finished() const { return finished_; }
-
- private:
-  std::thread thread_;
-  std::atomic<std::size_t> written_{0};
-  std::atomic<bool> finished_{false};
-  std::atomic<bool> stop_{false};
-};
+using Device = lorvex::test::FloodingDevice;
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
