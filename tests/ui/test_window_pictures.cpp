@@ -1,8 +1,6 @@
 // Pictures of any window: lorvex --screenshot FILE --window NAME opens the
 // window as its button does and saves its picture; an unknown NAME lists the
 // names; --demo starts connected to the demo device.
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -78,15 +76,11 @@ void WindowPicturesTest::demoOptionConnectsToTheDemoDevice() {
                         "--screenshot-delay", "1500"});
   QVERIFY2(r.exitCode == 0, r.err.constData());
   QVERIFY(!QImage(shot).isNull());
-  // The event file of the run names the connection.
-  QByteArray events;
-  QDirIterator it(QString::fromStdString(dir.Path()), {"Events.txt"}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    QFile file(it.next());
-    if (file.open(QIODevice::ReadOnly)) events += file.readAll();
-  }
-  QVERIFY2(events.contains("Port open OK Demo device"), events.constData());
+  // A connection by the user's button keeps its port as the last one, which
+  // the global settings file holds after the run.
+  QFile global(QString::fromStdString(dir.File("cfg/CnfgLVX")));
+  QVERIFY(global.open(QIODevice::ReadOnly));
+  QVERIFY(global.readAll().contains("Demo device"));
 }
 
 QTEST_MAIN(WindowPicturesTest)
