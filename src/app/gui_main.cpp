@@ -192,8 +192,9 @@ void ConnectToDemoDevice(TForm1& window) {
   auto* ports = window.findChild<QComboBox*>("ComPort");
   auto* connect = window.findChild<QPushButton*>("BTConnect");
   if (ports == nullptr || connect == nullptr) return;
-  const int index = ports->findText(QString::fromUtf8(lorvex::kDemoPortName.data(),
-                                                      static_cast<int>(lorvex::kDemoPortName.size())));
+  const std::string_view demo = lorvex::kDemoPortName;
+  const int index =
+      ports->findText(QString::fromUtf8(demo.data(), static_cast<int>(demo.size())));
   if (index < 0) {
     std::fprintf(stderr, "lorvex: the port list offers no demo device\n");
     return;

@@ -101,7 +101,7 @@ namespace {
 class DemoLine {
  public:
   DemoLine(const Clock& clock, int master, int slave, const LineSettings& line)
-      : clock_(clock), master_(master), slave_(slave), line_(line) {
+      : clock_(clock), master_(master), slave_(slave) {
     microsPerChar_ = BitsPerCharacter(line) * 1'000'000 / std::max<int64_t>(line.baudRate, 1);
     mask_ = static_cast<uint8_t>((1u << std::clamp<int>(line.dataBits, 5, 8)) - 1u);
   }
@@ -165,7 +165,6 @@ class DemoLine {
   const Clock& clock_;
   int master_;
   int slave_;
-  LineSettings line_;
   int64_t microsPerChar_ = 0;
   uint8_t mask_ = 0xFF;
   int64_t busyUntilMicros_ = 0;

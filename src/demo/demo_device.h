@@ -16,7 +16,9 @@
 // telemetry pause so the master's answers come clean. Bytes nobody reads for
 // kUnreadDropMs are dropped, as a line drops what no port receives, and so
 // are bytes that wait unread when a Modbus request comes: a master that has
-// just opened the port gets its answer and no backlog before it.
+// just opened the port gets no backlog after its answer. (A master that
+// opens the port while the device streams may still read stream bytes before
+// its first answer: its first poll can fail, the next ones come clean.)
 //
 // Start, Stop and PortPath belong to one thread (the owner's); everything
 // else runs on the device's thread.

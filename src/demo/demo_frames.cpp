@@ -100,6 +100,8 @@ int16_t TelemetrySine(uint16_t counter) {
   return static_cast<int16_t>(std::lround(1000.0 * std::sin(angle)));
 }
 
-int16_t TelemetrySawtooth(uint16_t counter) { return static_cast<int16_t>(counter % 100 * 10 - 500); }
+int16_t TelemetrySawtooth(uint16_t counter) {
+  return static_cast<int16_t>(counter % 100 * 10 - 500);
+}
 
 }  // namespace lorvex

@@ -183,7 +183,8 @@ TEST(DemoDeviceOnAPty, ModbusAnswersAreCleanAndAWrongCrcGetsNone) {
 // built by the send pipeline with "[SUM_MBUS]", answers in the HEX log.
 class LineCollector final : public TextLogSink {
  public:
-  void WriteTextLogLine(std::string_view, std::string_view text, TimeStamp, bool received) override {
+  void WriteTextLogLine(std::string_view, std::string_view text, TimeStamp,
+                        bool received) override {
     if (received) all += std::string(text) + "|";
   }
   std::string all;
