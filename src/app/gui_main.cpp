@@ -14,9 +14,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -191,7 +191,10 @@ void ScreenshotOfWindow(TForm1& window, const WindowRow& row, const std::string&
 void ConnectToDemoDevice(TForm1& window) {
   auto* ports = window.findChild<QComboBox*>("ComPort");
   auto* connect = window.findChild<QPushButton*>("BTConnect");
-  if (ports == nullptr || connect == nullptr) return;
+  if (ports == nullptr || connect == nullptr) {
+    std::fprintf(stderr, "lorvex: the window has no port list or connect button\n");
+    return;
+  }
   const std::string_view demo = lorvex::kDemoPortName;
   const int index =
       ports->findText(QString::fromUtf8(demo.data(), static_cast<int>(demo.size())));
@@ -220,13 +223,13 @@ int main(int argc, char** argv) {
     PrintUsage(stdout);
     return 0;
   }
+  if ((options.windowName || options.screenshotDelayMs > 0) && !options.screenshotFile) {
+    std::fprintf(stderr, "lorvex: --window and --screenshot-delay go with --screenshot\n");
+    return kUsageExitCode;
+  }
   const WindowRow* windowRow = FindScreenshotWindow("TForm1");
   if (options.windowName) {
     windowRow = FindScreenshotWindow(*options.windowName);
-    if (!options.screenshotFile) {
-      std::fprintf(stderr, "lorvex: --window goes with --screenshot\n");
-      return kUsageExitCode;
-    }
     if (windowRow == nullptr) {
       std::fprintf(stderr, "lorvex: unknown window '%s'; the windows are: %s\n",
                    options.windowName->c_str(), ScreenshotWindowNames().c_str());
