@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds Lorvex and starts the window.
-# Arguments are passed to the program (for example --config-dir DIR).
+# Arguments are passed to the program (for example --demo, or --config-dir DIR).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"

@@ -15,14 +15,15 @@ set(blocks core platform)
 
 # Subsystems: the building blocks and the subsystems they build on, never the owner above.
 set(may.receive ${blocks})
-set(may.ports ${blocks} receive)
+set(may.demo ${blocks})
+set(may.ports ${blocks} receive demo)
 set(may.send ${blocks} receive ports)
 set(may.logfiles ${blocks} receive)
 set(may.config ${blocks} receive ports)
 set(may.emulator ${blocks} receive ports send config)
 set(may.parsers ${blocks} config)
 set(may.tools ${blocks})
-set(subsystems receive ports send logfiles config emulator parsers tools)
+set(subsystems receive demo ports send logfiles config emulator parsers tools)
 
 # The owner of it all (MainTerminal, SettingsSession), and the macros, which act through the
 # settings session.

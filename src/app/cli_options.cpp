@@ -107,7 +107,8 @@ const Row kCliOptionTable[] = {
   {.help = ""},
   {.help = "Port:"},
   {.name = "--port", .value = "NAME",
-   .help = "port name as listed (ttyUSB0) or a path starting with /",
+   .help = "port name as listed (ttyUSB0) or a path starting with /;\n"
+           "\"demo\" for the built-in demo device",
    .set = [](CliOptions& o, const OptionValue& v) {
      if (Error e = NeedsName(v, "a port name"); e.failed()) return e;
      o.port = v.text;
@@ -315,6 +316,14 @@ const Row kCliOptionTable[] = {
    }},
   {.help = ""},
   {.help = "Answer emulator:"},
+  {.name = "--demo-device", .value = "PATH",
+   .help = "run only the demo device, on a new pty linked at PATH,\n"
+           "at the line settings given, until interrupted",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     if (Error e = NeedsName(v, "a path"); e.failed()) return e;
+     o.demoDevicePath = v.text;
+     return Done();
+   }},
   {.name = "--emulate", .value = "FILE",
    .help = "answer recognised requests by themselves with the\n"
            "lists of FILE (an \".ecfg\" file saved by the window's\n"
@@ -380,7 +389,9 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
     if (Error e = app::CheckOptionValue(*row, option, text, number); e.failed()) return e;
     if (Error e = row->set(out, OptionValue{option, text, number}); e.failed()) return e;
   }
-  if (!out.help && !out.port && !out.configDir) return Usage("--port is required (see --help)");
+  if (!out.help && !out.port && !out.configDir && !out.demoDevicePath) {
+    return Usage("--port is required (see --help)");
+  }
   if (out.logDelay && !out.logTextPath) return Usage("--log-delay goes with --log-text");
   if (out.emulateList && !out.emulateFile) return Usage("--emulate-list goes with --emulate");
   return {};

@@ -77,6 +77,9 @@ struct CliOptions {
   std::optional<std::string> emulateFile;
   std::optional<int> emulateList;  // "Only this one " with this list; else all lists
 
+  // The demo device alone on a pty linked at this path, until a signal.
+  std::optional<std::string> demoDevicePath;
+
   std::optional<int64_t> durationMs;
   std::optional<int64_t> idleExitMs;
 };

@@ -8,11 +8,13 @@
 #include <thread>
 
 #include "app/cli_console.h"
+#include "app/cli_demo_device.h"
 #include "app/cli_exit_status.h"
 #include "app/cli_input_files.h"
 #include "app/cli_sender.h"
 #include "config/settings_folder.h"
 #include "core/code_page.h"
+#include "demo/demo_device.h"
 #include "terminal/main_terminal.h"
 #include "terminal/settings_session.h"
 
@@ -38,7 +40,7 @@ void InstallSignalHandlers() {
 // Options override the settings in force (those of the settings files, or
 // of a new terminal settings set).
 MainPortSettings PortSettingsFrom(const CliOptions& o, MainPortSettings s) {
-  if (o.port) s.portName = *o.port;
+  if (o.port) s.portName = *o.port == kCliDemoPortName ? std::string(kDemoPortName) : *o.port;
   if (o.baud) s.baudText = *o.baud;
   if (o.dataBits) s.dataBits = *o.dataBits;
   if (o.parity) s.parity = *o.parity;
@@ -401,6 +403,7 @@ int Exit(CliRun& run, int status) {
 }  // namespace
 
 int RunCli(const CliOptions& options) {
+  if (options.demoDevicePath) return RunDemoDevice(options);
   InstallSignalHandlers();
   CliRun run(options);
   if (const std::optional<int> early = SetUp(run)) return *early;

@@ -1,15 +1,22 @@
 // lorvex: the desktop terminal.
 //
-//   lorvex [--config-dir DIR] [--screenshot FILE]
+//   lorvex [--config-dir DIR] [--demo] [--screenshot FILE [--window NAME]
+//          [--screenshot-delay MS]]
 //
 // --screenshot starts up as usual, saves a PNG of the main window once it is
 // shown and closes the window the normal way, so the shutdown sequence runs.
 // Messages that would need an answer go to standard error and take their
-// default answer, so the run waits for nobody.
+// default answer, so the run waits for nobody. With --window it opens that
+// window as its button does and takes the picture of it instead.
+//
+// --demo chooses "Demo device" in the port list and connects, as a user
+// would, so the window shows traffic at once.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -18,9 +25,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/gui_windows.h"
 #include "app/option_table.h"
 #include "config/settings_folder.h"
 #include "core/clock.h"
+#include "demo/demo_device.h"
 #include "terminal/main_terminal.h"
 #include "terminal/settings_session.h"
 #include "ui/terminal/command_tools.h"
@@ -36,6 +45,9 @@ struct GuiOptions {
   bool help = false;
   std::optional<std::string> configDir;
   std::optional<std::string> screenshotFile;
+  std::optional<std::string> windowName;
+  int screenshotDelayMs = 0;
+  bool demo = false;
 };
 
 using GuiOptionRow = lorvex::app::OptionRow<GuiOptions>;
@@ -54,6 +66,20 @@ const GuiOptionRow kGuiOptionTable[] = {
      o.screenshotFile = v.text;
      return lorvex::Error{};
    }},
+  {.name = "--window", .value = "NAME",
+   .help = "with --screenshot: the window to open and picture (TFormAnsSensor)",
+   .set = [](GuiOptions& o, const OptionValue& v) {
+     o.windowName = v.text;
+     return lorvex::Error{};
+   }},
+  {.name = "--screenshot-delay", .value = "MS",
+   .help = "with --screenshot: wait this long before the picture",
+   .set = [](GuiOptions& o, const OptionValue& v) {
+     o.screenshotDelayMs = static_cast<int>(v.number);
+     return lorvex::Error{};
+   }, .min = 0, .max = 600'000},
+  {.name = "--demo", .help = "start connected to the built-in demo device",
+   .set = [](GuiOptions& o, const OptionValue&) { o.demo = true; return lorvex::Error{}; }},
   {.name = "--help", .help = "this text",
    .set = [](GuiOptions& o, const OptionValue&) { o.help = true; return lorvex::Error{}; },
    .alias = "-h"},
@@ -106,21 +132,80 @@ bool ParseOptions(int argc, char** argv, GuiOptions& options) {
         return false;
       }
     }
-    // The rows take every value they are given.
-    (void)row->set(options, OptionValue{name, value, 0});
+    int64_t number = 0;
+    if (const lorvex::Error e = lorvex::app::CheckOptionValue(*row, name, value, number);
+        e.failed()) {
+      std::fprintf(stderr, "lorvex: %s\n", e.message.c_str());
+      return false;
+    }
+    // The rows take every value they pass the check with.
+    (void)row->set(options, OptionValue{name, value, number});
     if (options.help) return true;
   }
   return true;
 }
 
-// Saves the window's picture and closes it as the user would.
-void TakeScreenshotAndClose(TForm1& window, const std::string& file, int& exitCode) {
-  const QPixmap picture = window.grab();
+// Saves the picture of shown (the main window or one of its windows), closes
+// that window and then the main window as the user would.
+void TakeScreenshotAndClose(TForm1& window, QWidget& shown, const std::string& file,
+                            int& exitCode) {
+  const QPixmap picture = shown.grab();
   if (!picture.save(QString::fromStdString(file), "PNG")) {
     std::fprintf(stderr, "lorvex: cannot write screenshot '%s'\n", file.c_str());
     exitCode = 1;
   }
+  if (&shown != &window) shown.close();
   window.close();
+}
+
+// The window of row among the main window's; null when it is not there.
+QWidget* FindWindow(TForm1& window, const WindowRow& row) {
+  if (row.button.empty()) return &window;
+  return window.findChild<QWidget*>(QString::fromUtf8(row.objectName.data(),
+                                                      static_cast<int>(row.objectName.size())));
+}
+
+// Opens the window of row as its button does, then takes its picture. A
+// modal window's button returns only once the window closes: the picture is
+// queued before the click, so it is taken while the window shows.
+void ScreenshotOfWindow(TForm1& window, const WindowRow& row, const std::string& file,
+                        int& exitCode) {
+  QWidget* shown = FindWindow(window, row);
+  auto* button = row.button.empty() ? nullptr
+                                    : window.findChild<QPushButton*>(QString::fromUtf8(
+                                          row.button.data(), static_cast<int>(row.button.size())));
+  if (shown == nullptr || (!row.button.empty() && button == nullptr)) {
+    std::fprintf(stderr, "lorvex: the window %.*s cannot be opened\n",
+                 static_cast<int>(row.name.size()), row.name.data());
+    exitCode = 1;
+    window.close();
+    return;
+  }
+  QTimer::singleShot(100, &window, [&window, shown, file, &exitCode] {
+    TakeScreenshotAndClose(window, *shown, file, exitCode);
+  });
+  if (button != nullptr) button->click();
+}
+
+// Chooses "Demo device" in the port list and presses "Connect".
+void ConnectToDemoDevice(TForm1& window) {
+  auto* ports = window.findChild<QComboBox*>("ComPort");
+  auto* connect = window.findChild<QPushButton*>("BTConnect");
+  if (ports == nullptr || connect == nullptr) {
+    std::fprintf(stderr, "lorvex: the window has no port list or connect button\n");
+    return;
+  }
+  const std::string_view demo = lorvex::kDemoPortName;
+  const int index =
+      ports->findText(QString::fromUtf8(demo.data(), static_cast<int>(demo.size())));
+  if (index < 0) {
+    std::fprintf(stderr, "lorvex: the port list offers no demo device\n");
+    return;
+  }
+  // The connection at start-up of the settings would come after ours and end it.
+  if (auto* atStart = window.findChild<QTimer*>("tmrAutoConnect")) atStart->stop();
+  ports->setCurrentIndex(index);
+  if (connect->text() == "Connect") connect->click();
 }
 
 }  // namespace
@@ -137,6 +222,19 @@ int main(int argc, char** argv) {
   if (options.help) {
     PrintUsage(stdout);
     return 0;
+  }
+  if ((options.windowName || options.screenshotDelayMs > 0) && !options.screenshotFile) {
+    std::fprintf(stderr, "lorvex: --window and --screenshot-delay go with --screenshot\n");
+    return kUsageExitCode;
+  }
+  const WindowRow* windowRow = FindScreenshotWindow("TForm1");
+  if (options.windowName) {
+    windowRow = FindScreenshotWindow(*options.windowName);
+    if (windowRow == nullptr) {
+      std::fprintf(stderr, "lorvex: unknown window '%s'; the windows are: %s\n",
+                   options.windowName->c_str(), ScreenshotWindowNames().c_str());
+      return kUsageExitCode;
+    }
   }
 
   const std::string settingsFolder =
@@ -169,13 +267,15 @@ int main(int argc, char** argv) {
     window.resize(window.size().boundedTo(screen->availableGeometry().size()));
   }
   window.show();
+  if (options.demo) ConnectToDemoDevice(window);
 
   int exitCode = 0;
   if (screenshotMode) {
     // Queued behind the first show and layout, so the picture shows the laid
     // out window.
-    QTimer::singleShot(0, &window, [&window, &options, &exitCode] {
-      TakeScreenshotAndClose(window, *options.screenshotFile, exitCode);
+    QTimer::singleShot(options.screenshotDelayMs, &window, [&window, &options, windowRow,
+                                                            &exitCode] {
+      ScreenshotOfWindow(window, *windowRow, *options.screenshotFile, exitCode);
     });
   }
   const int loopResult = QApplication::exec();

@@ -54,7 +54,8 @@ MainPortConnection::MainPortConnection(const Clock& clock, Prompt& prompt, Event
       prompt_(prompt),
       events_(events),
       receiver_(receiver),
-      sysfsRoot_(std::move(sysfsRoot)) {}
+      sysfsRoot_(std::move(sysfsRoot)),
+      demo_(clock) {}
 
 MainPortConnection::~MainPortConnection() { CloseDevice(); }
 
@@ -131,6 +132,9 @@ void MainPortConnection::ScanPorts(bool atStartUp) {
   } else if (found) {
     selectedPort_ = 0;
   }
+  if (std::find(portList_.begin(), portList_.end(), kDemoPortName) == portList_.end()) {
+    portList_.emplace_back(kDemoPortName);
+  }
   if (selectedPort_ == 0) SetPortName(portList_.front());
 }
 
@@ -158,9 +162,17 @@ Error MainPortConnection::OpenPort(bool byUser) {
   const LineSettings wanted = SettingsForOpen();
   if (byUser && name.empty()) prompt_.ShowMessage("Choose your port!");
   if (device_.IsOpen()) CloseDevice();
+  if (name == kDemoPortName) {
+    if (wanted.baudRate == 0) return Error::Make(ErrorCode::kUsage, "no baud rate");
+    if (Error e = demo_.Start(wanted); e.failed()) return e;
+    devicePath_ = demo_.PortPath();
+  }
   // A just-closed USB adapter may need a moment before it opens again.
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  if (Error e = device_.Open(devicePath_); e.failed()) return e;
+  if (Error e = device_.Open(devicePath_); e.failed()) {
+    demo_.Stop();
+    return e;
+  }
   if (Error e = device_.Apply(wanted); e.failed()) {
     CloseDevice();
     return e;
@@ -195,6 +207,7 @@ void MainPortConnection::DrainDriver() {
 void MainPortConnection::CloseDevice() {
   receiver_.StopReading();
   device_.Close();
+  demo_.Stop();
   portOpen_ = false;
 }
 

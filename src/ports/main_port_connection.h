@@ -21,6 +21,7 @@
 #include "core/error.h"
 #include "core/event_log.h"
 #include "core/prompt.h"
+#include "demo/demo_device.h"
 #include "platform/line_settings.h"
 #include "platform/port_scan.h"
 #include "platform/serial_device.h"
@@ -108,7 +109,8 @@ class MainPortConnection {
   // port first, even when the scan does not find it (a pty, a symlink), then
   // the others; the first is selected. When the scan finds nothing the user
   // is told (except at start-up) and the fallback names follow; without a
-  // saved port nothing is selected then.
+  // saved port nothing is selected then. "Demo device" (kDemoPortName) is
+  // always offered, last unless it is the saved port.
   void ScanPorts(bool atStartUp);
   const std::vector<std::string>& PortList() const { return portList_; }
   int SelectedPortIndex() const { return selectedPort_; }  // -1: none
@@ -128,6 +130,8 @@ class MainPortConnection {
   void Shutdown() { ClosePort(); }
 
   // Opens the device and applies the settings, then starts the reader thread.
+  // The port "Demo device" first starts the demo device at these settings and
+  // opens its pty; closing the port stops it.
   // A user's connect (byUser) opens ComPort's port, is told "Choose your
   // port!" for an empty name and first discards what the driver holds; a
   // reconnection opens the connection's port, is silent and keeps what the
@@ -148,6 +152,8 @@ class MainPortConnection {
     if (name.size() <= kMaxPortNameLength) savedPortName_ = name;
   }
   const std::string& DevicePath() const { return devicePath_; }
+  // Whether the open port is the demo device's.
+  bool DemoRunning() const { return demo_.IsRunning(); }
   // The settings of the last open (with the baud rate actually used).
   const LineSettings& AppliedSettings() const { return applied_; }
   // What the device reported holding after the last open; equal to
@@ -197,6 +203,7 @@ class MainPortConnection {
   int selectedPort_ = -1;
 
   SerialDevice device_;
+  DemoDevice demo_;  // runs while "Demo device" is the open port
   LineSettings applied_;
   LineSettings taken_;
   std::string devicePath_;

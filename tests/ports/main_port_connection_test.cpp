@@ -469,7 +469,8 @@ TEST_F(MainPortConnectionTest, ASavedPortTheScanMissesIsOfferedFirstAndOpened) {
     started.SetSavedPortName(link);  // as the settings give it at start-up
     started.ScanPorts(true);
     EXPECT_EQ(started.PortList().front(), link);
-    EXPECT_EQ(started.PortList().size(), scanFindsPorts ? 4u : FallbackPortNames().size() + 1);
+    // With the demo device last.
+    EXPECT_EQ(started.PortList().size(), scanFindsPorts ? 5u : FallbackPortNames().size() + 2);
     EXPECT_EQ(started.SelectedPortIndex(), 0);
     EXPECT_EQ(started.Settings().portName, link);
     started.ToggleConnection();  // "Auto connect" at start-up
@@ -483,17 +484,25 @@ TEST_F(MainPortConnectionTest, ScanPutsTheSavedPortFirst) {
   AddScannedPorts(sysfs.Path());
   connection.SetSavedPortName("ttyUSB0");
   connection.ScanPorts(false);
-  EXPECT_EQ(connection.PortList(), (std::vector<std::string>{"ttyUSB0", "ttyACM0", "ttyS1"}));
+  EXPECT_EQ(connection.PortList(),
+            (std::vector<std::string>{"ttyUSB0", "ttyACM0", "ttyS1", "Demo device"}));
   EXPECT_EQ(connection.SelectedPortIndex(), 0);
   EXPECT_EQ(connection.Settings().portName, "ttyUSB0");
   EXPECT_TRUE(prompt.messages.empty());
+  // The demo device as the last port: first, and once.
+  connection.SetSavedPortName("Demo device");
+  connection.ScanPorts(false);
+  EXPECT_EQ(connection.PortList(),
+            (std::vector<std::string>{"Demo device", "ttyACM0", "ttyS1", "ttyUSB0"}));
 }
 
 TEST_F(MainPortConnectionTest, ScanFindingNothingOffersFallbackNames) {
   connection.SetPortName("ttyX");
   connection.ScanPorts(true);  // start-up: no messages
   EXPECT_TRUE(prompt.messages.empty());
-  EXPECT_EQ(connection.PortList(), FallbackPortNames());
+  std::vector<std::string> offered = FallbackPortNames();
+  offered.emplace_back("Demo device");
+  EXPECT_EQ(connection.PortList(), offered);
   EXPECT_EQ(connection.SelectedPortIndex(), -1);
   EXPECT_EQ(connection.Settings().portName, "ttyX");
   connection.ScanPorts(false);
