@@ -13,8 +13,8 @@ int ClampList(int32_t n) { return std::clamp<int32_t>(n, 1, CommandLists::kListC
 // characters wide, with a full stop whatever the locale.
 std::string CounterText(uint32_t sent, double rate) {
   std::array<char, 64> digits{};
-  const auto [end, ec] =
-      std::to_chars(digits.data(), digits.data() + digits.size(), rate, std::chars_format::fixed, 3);
+  const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), rate,
+                                       std::chars_format::fixed, 3);
   std::string number(digits.data(), ec == std::errc() ? end : digits.data());
   if (number.size() < 5) number.insert(0, 5 - number.size(), ' ');
   return "SendPacket: " + std::to_string(sent) + ", FreqPacket: " + number;

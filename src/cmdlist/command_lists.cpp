@@ -19,6 +19,7 @@ static_assert(kRowsOffset + List::kRowCount * List::kRowSize == kMarkerOffset);
 
 // A row's fields, each At{offset within the row, distance between rows}.
 // Reserved fields (316 + 256, 828, 832..843) are written as zeros.
+// clang-format off
 constexpr auto kRowFields = Table(
     Field(At{kRowsOffset + 0, List::kRowSize}, &Row::active, Flag{}),
     Field(At{kRowsOffset + 1, List::kRowSize}, &Row::command, Text{List::kCommandCapacity}),
@@ -40,6 +41,7 @@ constexpr auto kOptionFields = Table(
     Field(4, &Options::firstList, I32{}),
     Field(8, &Options::lastList, I32{}),
     Field(12, &Options::reserved, U8{}).Step(1));
+// clang-format on
 
 constexpr std::size_t kOptionsOffset = CommandLists::kListCount * List::kRecordSize;
 
@@ -118,11 +120,10 @@ std::vector<uint8_t> EncodeCommandListsFile(const CommandLists& lists) {
   std::vector<uint8_t> bytes(kCommandListsFileSize, 0);
   const std::span<uint8_t> all(bytes);
   for (std::size_t k = 0; k < lists.lists.size() && k < CommandLists::kListCount; ++k) {
-    WriteCommandListRecord(lists.lists[k], all.subspan(k * List::kRecordSize)
-                                               .first<List::kRecordSize>());
+    WriteCommandListRecord(lists.lists[k],
+                           all.subspan(k * List::kRecordSize).first<List::kRecordSize>());
   }
-  WriteCommandListOptions(lists.options,
-                          all.subspan(kOptionsOffset).first<Options::kRecordSize>());
+  WriteCommandListOptions(lists.options, all.subspan(kOptionsOffset).first<Options::kRecordSize>());
   return bytes;
 }
 

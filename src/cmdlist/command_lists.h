@@ -17,10 +17,10 @@ namespace lorvex {
 
 struct CommandListRow {
   bool active = false;
-  std::string command;  // in the notation of the list's data mode
-  std::string tail;     // suffix text, may hold checksum markers
+  std::string command;     // in the notation of the list's data mode
+  std::string tail;        // suffix text, may hold checksum markers
   int32_t pauseMs = 1000;  // waited after this row in "Auto"
-  std::string help;     // the hint of the command field
+  std::string help;        // the hint of the command field
 
   bool operator==(const CommandListRow&) const = default;
 };
@@ -46,11 +46,11 @@ struct CommandList {
 struct CommandListOptions {
   static constexpr std::size_t kRecordSize = 288;
 
-  bool manual = true;     // "Manual" chosen
+  bool manual = true;      // "Manual" chosen
   bool automatic = false;  // "Auto" chosen
-  bool cyclic = false;    // "Cyclic"
-  bool allLists = false;  // "All Lists:"
-  int32_t firstList = 1;  // LStart
+  bool cyclic = false;     // "Cyclic"
+  bool allLists = false;   // "All Lists:"
+  int32_t firstList = 1;   // LStart
   int32_t lastList = 999;  // LEnd
   std::array<uint8_t, 3> reserved{1, 1, 1};
 
@@ -102,7 +102,7 @@ CommandListOptions ReadCommandListOptions(
 std::vector<uint8_t> EncodeCommandListsFile(const CommandLists& lists);
 
 struct CommandListsDecodeResult {
-  int listsRead = 0;       // lists 1..listsRead came from the bytes
+  int listsRead = 0;  // lists 1..listsRead came from the bytes
   bool optionsRead = false;
   bool oldLayout = false;  // exactly the older file's size
   bool valid = false;      // the file is whole: its size, every marker

@@ -54,7 +54,7 @@ CommandListsLoadReport CommandListsFile::Load(std::string folder, bool readOnly,
       lists.At(k) = DefaultCommandListAfterOldFile(k);
   }
   if (decoded.valid) {
-    saved_ = lists;
+    saved_ = std::make_unique<CommandLists>(lists);
     return report;
   }
   report.created = !readOnly_;
@@ -65,10 +65,11 @@ CommandListsLoadReport CommandListsFile::Load(std::string folder, bool readOnly,
       Note(report, problem);
     } else {
       std::string line;
-      if (Error e = KeepSettingsFileAside(path, kCommandListsFileName, problem, line);
-          e.failed()) {
+      if (Error e = KeepSettingsFileAside(path, kCommandListsFileName, problem, line); e.failed()) {
         report.errors.push_back(std::move(e));
-        saved_ = lists;  // never written over a file that could not be kept
+        // Never written over a file that could not be kept.
+        readOnly_ = true;
+        saved_ = std::make_unique<CommandLists>(lists);
         return report;
       }
       report.events.push_back(std::move(line));
@@ -77,21 +78,21 @@ CommandListsLoadReport CommandListsFile::Load(std::string folder, bool readOnly,
     Note(report, "missing, defaults used");
   }
   if (readOnly_) {
-    saved_ = lists;
+    saved_ = std::make_unique<CommandLists>(lists);
     return report;
   }
   if (Error e = WriteFileWhole(path, EncodeCommandListsFile(lists)); e.failed()) {
     report.errors.push_back(std::move(e));
   }
-  saved_ = lists;
+  saved_ = std::make_unique<CommandLists>(lists);
   return report;
 }
 
 Error CommandListsFile::SaveIfChanged(const CommandLists& lists, bool& written) {
   written = false;
-  if (!loaded_ || readOnly_ || lists == saved_) return Error::None();
+  if (!loaded_ || readOnly_ || saved_ == nullptr || lists == *saved_) return Error::None();
   if (Error e = WriteFileWhole(Path(), EncodeCommandListsFile(lists)); e.failed()) return e;
-  saved_ = lists;
+  saved_ = std::make_unique<CommandLists>(lists);
   written = true;
   return Error::None();
 }

@@ -5,10 +5,12 @@
 //
 // A file of the wrong size, or with a list without its marker, keeps the
 // complete lists before the damage; the rest gets the defaults, the file is
-// kept aside as "AddCmd.bad" and written anew. A missing or empty file is
+// kept aside as "AddCmd.bad" and written anew (a file that cannot be kept
+// aside is never written over). A missing or empty file is
 // created with the defaults. Read only (the command-line program) nothing is
 // kept aside, created or written: the problems are reported instead.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +47,8 @@ class CommandListsFile {
   std::string folder_;
   bool loaded_ = false;
   bool readOnly_ = true;
-  CommandLists saved_;  // the contents of the file as last read or written
+  // The contents of the file as last read or written; made by Load.
+  std::unique_ptr<CommandLists> saved_;
 };
 
 }  // namespace lorvex

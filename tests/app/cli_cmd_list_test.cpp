@@ -30,7 +30,8 @@ void WriteLists(const test::TempDir& dir, std::size_t cutTo = 0) {
   std::vector<uint8_t> bytes = EncodeCommandListsFile(lists);
   if (cutTo != 0) bytes.resize(cutTo);
   std::ofstream(dir.File("AddCmd"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> FolderNames(const test::TempDir& dir) {
@@ -76,8 +77,9 @@ TEST(CliCmdList, SendsTheListOnceOrCyclically) {
   const auto before = std::filesystem::last_write_time(dir.File("AddCmd"));
   {
     test::PtyPair pty;
+    // --idle-exit counts from the opening of the port, after the file was read.
     CliProcess cli({"--port", pty.SlavePath(), "--config-dir", dir.Path(), "--cmd-list", "12",
-                    "--duration", "1500"});
+                    "--idle-exit", "1500"});
     EXPECT_EQ(AsText(pty.Read(6, 5s)), "R1\rR2\r");
     const CliResult r = cli.Wait();
     EXPECT_EQ(r.status, 0) << r.err;
@@ -88,8 +90,8 @@ TEST(CliCmdList, SendsTheListOnceOrCyclically) {
   {
     test::PtyPair pty;
     CliProcess cli({"--port", pty.SlavePath(), "--config-dir", dir.Path(), "--cmd-list", "12",
-                    "--cmd-list-cyclic", "--duration", "3000"});
-    EXPECT_EQ(AsText(pty.Read(12, 5s)), "R1\rR2\rR1\rR2\r");
+                    "--cmd-list-cyclic", "--idle-exit", "1500"});
+    EXPECT_EQ(AsText(pty.Read(12, 5s)).substr(0, 12), "R1\rR2\rR1\rR2\r");
     EXPECT_EQ(cli.Wait().status, 0);
   }
   EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"AddCmd"});

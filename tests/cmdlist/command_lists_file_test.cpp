@@ -29,7 +29,8 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 
 void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 ino_t InodeOf(const std::string& path) {
@@ -43,7 +44,8 @@ void PutText(std::vector<uint8_t>& bytes, std::size_t at, std::string_view text)
 }
 
 void PutWord(std::vector<uint8_t>& bytes, std::size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 TEST(CommandListsRecord, EveryFieldAtItsOffset) {
@@ -113,7 +115,8 @@ TEST(CommandListsRecord, NewFileDefaults) {
 // A file of our own: list k named "Mine k", options cyclic.
 CommandLists OwnLists() {
   CommandLists lists;
-  for (int k = 1; k <= CommandLists::kListCount; ++k) lists.At(k).name = "Mine " + std::to_string(k);
+  for (int k = 1; k <= CommandLists::kListCount; ++k)
+    lists.At(k).name = "Mine " + std::to_string(k);
   lists.options.cyclic = true;
   return lists;
 }
@@ -127,10 +130,10 @@ TEST(CommandListsFileLoad, DamagedFilesKeepTheirCompleteLists) {
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
-    int kept;         // lists named "Mine k"
-    bool options;     // the stored options came through
-    bool keptAside;   // AddCmd.bad
-    bool rewritten;   // a whole new file afterwards
+    int kept;        // lists named "Mine k"
+    bool options;    // the stored options came through
+    bool keptAside;  // AddCmd.bad
+    bool rewritten;  // a whole new file afterwards
     bool created;
   };
   const Case cases[] = {
@@ -152,7 +155,8 @@ TEST(CommandListsFileLoad, DamagedFilesKeepTheirCompleteLists) {
     EXPECT_EQ(report.created, c.created);
     EXPECT_TRUE(report.errors.empty());
     for (int k : {1, 3, 4, 5, 999}) {
-      EXPECT_EQ(lists.At(k).name, k <= c.kept ? "Mine " + std::to_string(k) : "List_" + std::to_string(k))
+      EXPECT_EQ(lists.At(k).name,
+                k <= c.kept ? "Mine " + std::to_string(k) : "List_" + std::to_string(k))
           << k;
     }
     EXPECT_EQ(lists.options.cyclic, c.options);

@@ -4,13 +4,13 @@
 // after another and ends with its message, and closing the window writes
 // "AddCmd" only when the lists changed.
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
-#include <sys/stat.h>
-
 #include <string>
 
 #include "cmdlist/command_list_sender.h"

@@ -1,7 +1,6 @@
 #include "ui/cmdlist/command_list_window.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
@@ -17,6 +16,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "send/checksum_markers.h"
 #include "ui/cmdlist/command_edit_dialog.h"
@@ -32,8 +32,8 @@ constexpr const char* kTailHint =
     " To display the templates of checksums, click the down arrow or double-click";
 
 QRegularExpressionValidator* Digits(int count, QObject* parent) {
-  return new QRegularExpressionValidator(
-      QRegularExpression(QString("[0-9]{0,%1}").arg(count)), parent);
+  return new QRegularExpressionValidator(QRegularExpression(QString("[0-9]{0,%1}").arg(count)),
+                                         parent);
 }
 
 void SetBold(QWidget* w, bool bold) {
@@ -175,8 +175,8 @@ QWidget* TForm7::BuildOptions() {
     e->setValidator(Digits(3, e));
     e->setFixedWidth(40);
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{manual_, auto_, cyclic_, allLists_, first_,
-                                                    dash, last_}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{manual_, auto_, cyclic_, allLists_, first_, dash, last_}) {
     s->addWidget(w);
   }
   row->addWidget(sending);
@@ -255,8 +255,8 @@ void TForm7::BuildRows(QWidget* rowsArea) {
     c.send = new QPushButton(">>>", rowsArea);
     c.send->setObjectName(QString("Button%1").arg(r));
     auto* number = new QLabel(QString::number(r), rowsArea);
-    for (QWidget* w : std::initializer_list<QWidget*>{c.active, c.command, c.tail, c.pause,
-                                                      c.send}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{c.active, c.command, c.tail, c.pause, c.send}) {
       w->setProperty("tag", r);
     }
     for (QLineEdit* e : {c.command, c.tail, c.pause}) e->installEventFilter(this);
@@ -479,7 +479,9 @@ void TForm7::ShowOptions() {
 // The sending runs on the terminal's tick: show what it changed, and its
 // messages outside that tick.
 void TForm7::RefreshView() {
-  if (lists_.CurrentList() != shownList_ && isVisible()) {
+  if (!isVisible()) {
+    // Shown again when the window opens.
+  } else if (lists_.CurrentList() != shownList_) {
     ShowOptions();
     ShowList();
   } else if (lists_.Revision() != shownRevision_ || lists_.Running()) {
@@ -664,8 +666,8 @@ bool TForm7::eventFilter(QObject* watched, QEvent* event) {
   const bool tailField =
       edit == tailAll_ || (r >= 1 && edit == rows_[static_cast<std::size_t>(r - 1)].tail);
   if (type == QEvent::MouseButtonPress) HidePopups();
-  if (tailField && ((key != nullptr && key->key() == Qt::Key_Down) ||
-                    type == QEvent::MouseButtonDblClick)) {
+  if (tailField &&
+      ((key != nullptr && key->key() == Qt::Key_Down) || type == QEvent::MouseButtonDblClick)) {
     OpenListTail(edit);
     return true;
   }

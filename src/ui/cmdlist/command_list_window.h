@@ -48,7 +48,7 @@ class TForm7 : public QWidget {
 
  private:
   struct RowControls {
-    QCheckBox* active = nullptr;  // CheckBox<r>
+    QCheckBox* active = nullptr;   // CheckBox<r>
     QLineEdit* command = nullptr;  // Edit<r>
     QLineEdit* tail = nullptr;     // Edit<32+r>
     QLineEdit* pause = nullptr;    // Edit<64+r>
@@ -88,37 +88,37 @@ class TForm7 : public QWidget {
   lorvex::CommandListSender& lists_;
   lorvex::Prompt& prompt_;
   std::array<RowControls, kRows> rows_{};
-  QLineEdit* numList_ = nullptr;    // NumListEdit
-  QLineEdit* name_ = nullptr;       // NameList
-  QPushButton* prev_ = nullptr;     // ListPrev
-  QPushButton* next_ = nullptr;     // ListNext
-  QRadioButton* manual_ = nullptr;  // RBModeManual
-  QRadioButton* auto_ = nullptr;    // RBModeAuto
-  QCheckBox* cyclic_ = nullptr;     // isRound
-  QCheckBox* allLists_ = nullptr;   // isAllList
-  QLineEdit* first_ = nullptr;      // LStart
-  QLineEdit* last_ = nullptr;       // LEnd
+  QLineEdit* numList_ = nullptr;              // NumListEdit
+  QLineEdit* name_ = nullptr;                 // NameList
+  QPushButton* prev_ = nullptr;               // ListPrev
+  QPushButton* next_ = nullptr;               // ListNext
+  QRadioButton* manual_ = nullptr;            // RBModeManual
+  QRadioButton* auto_ = nullptr;              // RBModeAuto
+  QCheckBox* cyclic_ = nullptr;               // isRound
+  QCheckBox* allLists_ = nullptr;             // isAllList
+  QLineEdit* first_ = nullptr;                // LStart
+  QLineEdit* last_ = nullptr;                 // LEnd
   std::array<QRadioButton*, 3> dataModes_{};  // RBASCII, RBHEX, rbDEC
-  QLineEdit* timeout_ = nullptr;    // Timeout
-  QLineEdit* tailAll_ = nullptr;    // EditTailAll
-  QLineEdit* pauseAll_ = nullptr;   // EditTOAll
-  QPushButton* pauseAllButton_ = nullptr;  // BT_TO
-  QPushButton* start_ = nullptr;    // Button33
-  QCheckBox* oneTime_ = nullptr;    // chk1
-  QCheckBox* all_ = nullptr;        // CheckBox33
-  QLabel* stat_ = nullptr;          // StatText
-  QListWidget* listTail_ = nullptr;   // ListTail
-  QListWidget* listGroup_ = nullptr;  // ListGroup
-  QRadioButton* arm_ = nullptr;     // rb1
-  QPushButton* clear_ = nullptr;    // btn2
-  QPushButton* paste_ = nullptr;    // btn4
-  QTimer* counterTimer_ = nullptr;  // TimerCnt
+  QLineEdit* timeout_ = nullptr;              // Timeout
+  QLineEdit* tailAll_ = nullptr;              // EditTailAll
+  QLineEdit* pauseAll_ = nullptr;             // EditTOAll
+  QPushButton* pauseAllButton_ = nullptr;     // BT_TO
+  QPushButton* start_ = nullptr;              // Button33
+  QCheckBox* oneTime_ = nullptr;              // chk1
+  QCheckBox* all_ = nullptr;                  // CheckBox33
+  QLabel* stat_ = nullptr;                    // StatText
+  QListWidget* listTail_ = nullptr;           // ListTail
+  QListWidget* listGroup_ = nullptr;          // ListGroup
+  QRadioButton* arm_ = nullptr;               // rb1
+  QPushButton* clear_ = nullptr;              // btn2
+  QPushButton* paste_ = nullptr;              // btn4
+  QTimer* counterTimer_ = nullptr;            // TimerCnt
   QTimer* viewTimer_ = nullptr;
   TForm8* editor_ = nullptr;
   QLineEdit* tailTarget_ = nullptr;  // the field a chosen tail template goes into
   uint64_t shownRevision_ = ~uint64_t{0};
   int shownList_ = 0;
-  bool showing_ = false;     // the controls are being filled: their signals store nothing
+  bool showing_ = false;  // the controls are being filled: their signals store nothing
   bool messageOpen_ = false;
   bool createdShown_ = false;  // "A new command list file has been created" was shown
 };
