@@ -91,7 +91,8 @@ Exit status:
   2  usage error: an unknown option or a bad value, a baud rate of more than
      7 digits or one the port cannot use, a command file or --emulate file
      that cannot be used (missing, not a regular file, a command file larger
-     than 64 MiB or without a line, an --emulate file not of 1 to 20 lists)
+     than 64 MiB or without a line, an --emulate file not of 1 to 20 lists),
+     a --cmd-list without the file "AddCmd" or whose list has no active row
   3  received bytes were lost: the driver dropped them (its overrun counts) or
      closing the port emptied the FIFO ("lost N bytes" on standard error);
      1, 2 and 4 take precedence
@@ -289,6 +290,16 @@ const Row kCliOptionTable[] = {
    .help = "\"Send on connect\": the command line, or the command\n"
            "file, goes out as soon as the port is open",
    .set = [](CliOptions& o, const OptionValue&) { o.sendOnConnect = true; return Done(); }},
+  {.name = "--cmd-list", .value = "N",
+   .help = "send command list N (1..999) of the file \"AddCmd\" in the\n"
+           "settings folder (read only) in \"Auto\" once the port is\n"
+           "open: its active rows, each followed by its pause",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.cmdList = static_cast<int>(v.number);
+     return Done();
+   }, .min = 1, .max = 999},
+  {.name = "--cmd-list-cyclic", .help = "\"Cyclic\": the command list starts over at its end",
+   .set = [](CliOptions& o, const OptionValue&) { o.cmdListCyclic = true; return Done(); }},
   {.help = "  In \"Byte by byte\" an empty line on standard input sends the next item of the\n"
            "  command line (one character, HEX byte or DEC number) without the suffix."},
   {.help = ""},

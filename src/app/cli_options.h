@@ -68,6 +68,10 @@ struct CliOptions {
   bool sendOnConnect = false;
   std::optional<std::string> line;  // the command line the modes send
 
+  // The command lists of "AddCmd" in the settings folder: list 1..999 in "Auto".
+  std::optional<int> cmdList;
+  bool cmdListCyclic = false;
+
   std::optional<std::string> logTextPath;
   std::optional<std::string> logBinaryPath;
   bool logDelay = false;

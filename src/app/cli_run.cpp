@@ -14,6 +14,7 @@
 #include "app/cli_sender.h"
 #include "config/settings_folder.h"
 #include "core/code_page.h"
+#include "core/safe_file.h"
 #include "demo/demo_device.h"
 #include "terminal/main_terminal.h"
 #include "terminal/settings_session.h"
@@ -207,6 +208,45 @@ bool PortTookBaudRate(const MainPortConnection& connection) {
   return false;
 }
 
+// --cmd-list: reads "AddCmd" of the settings folder (never writing it) and
+// shows the list in "Auto"; false (with a message) when there is no file or
+// the list has nothing to send.
+bool PrepareCommandList(const CliOptions& o, CommandListSender& lists) {
+  if (!o.cmdList) {
+    if (!o.cmdListCyclic) return true;
+    std::fprintf(stderr, "lorvex-cli: --cmd-list-cyclic goes with --cmd-list\n");
+    return false;
+  }
+  const std::string folder =
+      ResolveSettingsFolder(SettingsFolderInputsFromEnvironment(o.configDir));
+  const CommandListsLoadReport report = lists.Load(folder, true);
+  const std::string path = folder + "/" + std::string(kCommandListsFileName);
+  if (!FileExistsForLoading(path)) {
+    std::fprintf(stderr, "lorvex-cli: --cmd-list: there is no command list file %s\n",
+                 path.c_str());
+    return false;
+  }
+  for (const std::string& line : report.events) {
+    std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(line).c_str());
+  }
+  for (const Error& e : report.errors) {
+    std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
+  }
+  const CommandList& list = lists.lists().At(*o.cmdList);
+  bool anyActive = false;
+  for (const CommandListRow& row : list.rows) anyActive = anyActive || row.active;
+  if (!anyActive) {
+    std::fprintf(stderr, "lorvex-cli: --cmd-list: list %d (%s) has no active row\n", *o.cmdList,
+                 Cp1251ToUtf8(list.name).c_str());
+    return false;
+  }
+  lists.ShowList(*o.cmdList);
+  lists.SetAllLists(false);
+  lists.SetCyclic(o.cmdListCyclic);
+  lists.ChooseAuto();
+  return true;
+}
+
 void PrintStatus(MainTerminal& terminal) {
   const std::string status = StatusLineText(terminal.counters(), terminal.fifo().FillPercent());
   std::fprintf(stderr, "%s\n", status.c_str());
@@ -293,6 +333,10 @@ std::optional<int> SetUp(CliRun& run) {
     console.Flush();
     return kExitUsage;
   }
+  if (!PrepareCommandList(options, terminal.commandList())) {
+    console.Flush();
+    return kExitUsage;
+  }
   run.sender.emplace(terminal, suffix, sendMode);
   for (const std::string& command : options.sends) run.sender->Queue(command);
 
@@ -311,6 +355,7 @@ std::optional<int> SetUp(CliRun& run) {
       !terminal.connection().Settings().sendOnConnect) {
     terminal.sendingModes().StartSendCommands();
   }
+  if (options.cmdList) terminal.commandList().StartStop();  // ">" in "Auto"
   return std::nullopt;
 }
 

@@ -50,9 +50,12 @@ void MainTerminal::ConnectSendingModes() {
   hooks.sendByteByByte = [this](std::string_view line, std::string_view suffix, SendMode mode) {
     return sendingModes_.SendByteByByte(line, suffix, mode);
   };
+  hooks.startCommandList = [this](int n) { commandList_.StartFromCommand(n); };
+  hooks.commandListModeActive = [this] { return commandList_.ModeActive(); };
   send_.SetHooks(std::move(hooks));
   MainPortHooks portHooks = connection_.hooks();
   portHooks.sendOnConnect = [this] { sendingModes_.CheckSendDataAftConnect(); };
+  portHooks.stopCommandListSending = [this] { commandList_.Stop(); };
   connection_.SetHooks(std::move(portHooks));
   consumers_.SetAfterAnswer([this] { sendingModes_.SendAfterAnswer(); });
 }
@@ -75,6 +78,7 @@ void MainTerminal::ReceiveTick() {
   receiver_.ReceiveTick(connection_.IsPortOpen());
   rules_.AfterReceiveTick();
   sendingModes_.TimerTick();
+  commandList_.Tick();
   emulator_.MatchTick();
   emulator_.SendTick();
 }

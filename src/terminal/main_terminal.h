@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "cmdlist/command_list_sender.h"
 #include "core/clock.h"
 #include "core/display_tables.h"
 #include "core/event_log.h"
@@ -82,6 +83,9 @@ class MainTerminal {
   SendPipeline& send() { return send_; }
   // CBModeSend, the command file, "Periodic", "After answering", "Byte by byte".
   SendingModes& sendingModes() { return sendingModes_; }
+  // The "Command List" window's lists, their file "AddCmd" and their sending;
+  // "[sendcmdlist:]" starts a list here.
+  CommandListSender& commandList() { return commandList_; }
   LogRecording& recording() { return recording_; }
   EventsFile& eventsFile() { return eventsFile_; }
   // The answer emulator, the window's edits of its lists, and its files
@@ -157,6 +161,7 @@ class MainTerminal {
   MainPortConnection connection_;
   SendPipeline send_;
   SendingModes sendingModes_;
+  CommandListSender commandList_{clock_, send_, events_};
   uint32_t randomState_;
   MersenneRandomSource emulatorRandom_;
   PipelineAnswerSender emulatorSender_;

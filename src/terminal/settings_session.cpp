@@ -18,7 +18,7 @@ const std::vector<std::string_view>& SettingsSession::OwnFileNames() {
   static const std::vector<std::string_view> names = {
       kListConfigFileName,    kGlobalSettingsFileName,    kHistoryFileName,
       kEmulatorListsFileName, kEmulatorTemplatesFileName, kCustomTableFileName,
-      kCustomTemplatesFileName};
+      kCustomTemplatesFileName, kCommandListsFileName};
   return names;
 }
 
@@ -61,6 +61,11 @@ LoadReport SettingsSession::StartUp() {
   const CustomFilesReport customReport = terminal_.customTable().Load(config_.Folder());
   for (const std::string& line : customReport.events) events.WriteLogEvent(line, now);
   for (const Error& e : customReport.errors) events.WriteLogEvent(e.message, now);
+  // The command lists, which "[sendcmdlist:]" may start before their window opens.
+  const CommandListsLoadReport listsReport = terminal_.commandList().Load(config_.Folder(), false);
+  if (listsReport.created) events.WriteLogEvent(kCommandListsCreatedText, now);
+  for (const std::string& line : listsReport.events) events.WriteLogEvent(line, now);
+  for (const Error& e : listsReport.errors) events.WriteLogEvent(e.message, now);
   events.WriteLogEvent("=====================================", now);
   events.WriteLogEvent("Start terminal", now);
 
@@ -174,6 +179,11 @@ Error SettingsSession::Shutdown() {
   Error emulatorSaved = terminal_.SaveEmulatorFiles();
   if (emulatorSaved.failed()) events.WriteLogEvent(emulatorSaved.message, terminal_.clock().Now());
   if (!saved.failed()) saved = std::move(emulatorSaved);
+  // Written only when the lists changed since they were read or last saved.
+  bool listsWritten = false;
+  Error listsSaved = terminal_.commandList().Save(listsWritten);
+  if (listsSaved.failed()) events.WriteLogEvent(listsSaved.message, terminal_.clock().Now());
+  if (!saved.failed()) saved = std::move(listsSaved);
   terminal_.recording().Stop();
   events.WriteLogEvent("Stop terminal", terminal_.clock().Now());
   events.WriteLogEvent("*************************************", terminal_.clock().Now());

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "terminal/settings_session.h"
+#include "ui/cmdlist/command_list_window.h"
 #include "ui/emulator/answer_emulator_window.h"
 #include "ui/widgets/button_busy.h"
 #include "ui/tools/custom_table_window.h"
@@ -96,12 +97,14 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   utilitiesButton_ = AddMenuButton("BtUtilites", "Utilites", nullptr);
   customTableButton_ = AddMenuButton("BtTableCustom", "CUSTOM Decod.",
                                      "Presentation of read data in a custom form");
+  cmdListButton_ = AddMenuButton("BtListCmd", "Cmd list mode ", "Additional command list");
 
   sentCommands_ = new TDataSendLog(terminal_, window_);
   directories_ = new TSettings(terminal_.prompt(), window_);
   emulator_ = new TFormAnsSensor(terminal_, window_);
   utilities_ = new TFormUtilites(terminal_.prompt(), window_);
   customTable_ = new TfrmCustomTable(terminal_.customTable(), terminal_.prompt(), window_);
+  cmdList_ = new TForm7(terminal_.commandList(), terminal_.prompt(), window_);
 
   connect(menuButton_, &QPushButton::clicked, this, &ToolMenu::BtAddFunctionsClick);
   connect(modeButton_, &QPushButton::clicked, this, &ToolMenu::MonDialogClick);
@@ -111,6 +114,8 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   connect(emulatorButton_, &QPushButton::clicked, this, &ToolMenu::BtAnsListClick);
   connect(utilitiesButton_, &QPushButton::clicked, this, &ToolMenu::BtUtilitesClick);
   connect(customTableButton_, &QPushButton::clicked, this, &ToolMenu::BtTableCustomClick);
+  connect(cmdListButton_, &QPushButton::clicked, this, &ToolMenu::BtListCmdClick);
+  connect(cmdList_, &TForm7::Closed, this, [this] { SetOpenLook(cmdListButton_, false); });
   connect(sentCommands_, &TDataSendLog::Closed, this, [this] { SetOpenLook(sentButton_, false); });
   connect(directories_, &TSettings::Closed, this, [this] { SetOpenLook(settButton_, false); });
   connect(emulator_, &TFormAnsSensor::Closed, this,
@@ -207,6 +212,7 @@ void ToolMenu::CloseWindows() {
   // Exit with the table window open: its templates are written.
   if (customTable_->isVisible()) customTable_->SaveAtExit();
   customTable_->close();
+  cmdList_->close();
 }
 
 // --- The menu ---------------------------------------------------------------------
@@ -294,4 +300,10 @@ void ToolMenu::BtTableCustomClick() {
   const ButtonBusy busy(customTableButton_);
   SetOpenLook(customTableButton_, true);
   customTable_->Open(StoredColour(windowColour_));
+}
+
+void ToolMenu::BtListCmdClick() {
+  const ButtonBusy busy(cmdListButton_);
+  SetOpenLook(cmdListButton_, true);
+  cmdList_->Open(StoredColour(windowColour_));
 }

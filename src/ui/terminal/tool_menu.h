@@ -4,7 +4,7 @@
 // main window's colour ("Forms Color", BTPalitra) and the windows opened
 // from here: "Directories" (TSettings), "Sent commands" (TDataSendLog) and
 // "Answer emulator" (TFormAnsSensor), "Utilites" (TFormUtilites) and
-// "Custom Decoding Table View" (TfrmCustomTable).
+// "Custom Decoding Table View" (TfrmCustomTable) and "Command List" (TForm7).
 //
 // The menu's buttons of tool windows that other parts of the window build
 // later exist here already, disabled, under their names, with a hint that the
@@ -21,6 +21,7 @@
 
 class QPushButton;
 class TDataSendLog;
+class TForm7;
 class TFormAnsSensor;
 class TFormUtilites;
 class TfrmCustomTable;
@@ -75,6 +76,7 @@ class ToolMenu : public QFrame {
   TFormAnsSensor* AnswerEmulatorWindow() const { return emulator_; }
   TFormUtilites* UtilitiesWindow() const { return utilities_; }
   TfrmCustomTable* CustomTableWindow() const { return customTable_; }
+  TForm7* CommandListWindow() const { return cmdList_; }
 
  signals:
   void DialogModeChanged(bool dialogMode);
@@ -96,6 +98,7 @@ class ToolMenu : public QFrame {
   void BtAnsListClick();
   void BtUtilitesClick();
   void BtTableCustomClick();
+  void BtListCmdClick();
 
   lorvex::MainTerminal& terminal_;
   QWidget* window_;
@@ -106,6 +109,7 @@ class ToolMenu : public QFrame {
   QPushButton* emulatorButton_ = nullptr;  // BtAnsList
   QPushButton* utilitiesButton_ = nullptr;  // BtUtilites
   QPushButton* customTableButton_ = nullptr;  // BtTableCustom
+  QPushButton* cmdListButton_ = nullptr;  // BtListCmd
   QPushButton* colourButton_ = nullptr;  // BTPalitra
   QPushButton* modeButton_ = nullptr;   // MonDialog
   QFrame* grid_ = nullptr;              // the menu's own buttons
@@ -117,6 +121,7 @@ class ToolMenu : public QFrame {
   TFormAnsSensor* emulator_ = nullptr;
   TFormUtilites* utilities_ = nullptr;
   TfrmCustomTable* customTable_ = nullptr;
+  TForm7* cmdList_ = nullptr;
   ColourChooser chooser_;
   bool open_ = false;
   bool dialogMode_ = true;
