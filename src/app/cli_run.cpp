@@ -304,6 +304,12 @@ std::optional<int> SetUp(CliRun& run) {
     console.Flush();
     return kExitUsage;
   }
+  // "Send File..." with the file of --send-file; the prompt says why not.
+  if (options.sendFile && !terminal.fileSender().Start(*options.sendFile)) {
+    terminal.Shutdown();
+    console.Flush();
+    return kExitNotSent;
+  }
   // "Cmd from file" pressed once, unless the connect action already did.
   if (terminal.sendingModes().CommandFileLoaded() &&
       !terminal.connection().Settings().sendOnConnect) {
@@ -311,6 +317,26 @@ std::optional<int> SetUp(CliRun& run) {
   }
   return std::nullopt;
 }
+
+// The label of "Send File..." on standard error, at most twice a second and
+// once more at the end.
+class FileProgressLines {
+ public:
+  void Tick(const TimedFileSender& sender, Steady::time_point now) {
+    const std::string label = sender.View().label;
+    const bool ended = !sender.Running() && wasRunning_;
+    wasRunning_ = sender.Running();
+    if (label.empty() || label == shown_ || (!ended && now < next_)) return;
+    std::fprintf(stderr, "lorvex-cli: %s\n", label.c_str());
+    shown_ = label;
+    next_ = now + std::chrono::milliseconds(500);
+  }
+
+ private:
+  std::string shown_;
+  Steady::time_point next_{};
+  bool wasRunning_ = false;
+};
 
 // Runs the ticks until a signal, an end the options ask for or a failure;
 // the exit status so far.
@@ -323,12 +349,18 @@ int Loop(CliRun& run) {
   auto nextPresenceCheck = connected + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
   auto lastActivity = connected;
   uint32_t lastReceived = terminal.counters().ReceivedTotal;
+  FileProgressLines fileProgress;
 
   while (gStopSignal == 0) {
     sender.PollStandardInput();
     sender.Tick();
     terminal.ReceiveTick();
+    terminal.fileSender().Tick();  // TimerSendFile
     const auto now = Steady::now();
+    fileProgress.Tick(terminal.fileSender(), now);
+    // A file on its way keeps the run from being idle.
+    const bool filesSent = !terminal.fileSender().Running() && !terminal.fileSendNow().Active();
+    if (!filesSent) lastActivity = now;
     if (terminal.counters().ReceivedTotal != lastReceived) {
       lastReceived = terminal.counters().ReceivedTotal;
       lastActivity = now;
@@ -345,12 +377,12 @@ int Loop(CliRun& run) {
     if (LogWriteFailed(terminal)) return kExitLogFailed;  // the log no longer holds the whole run
 
     const bool drained = terminal.fifo().Count() == 0;
-    if (options.exitOnEof && sender.InputEnded() && sender.AllSent()) {
+    if (options.exitOnEof && sender.InputEnded() && sender.AllSent() && filesSent) {
       terminal.connection().WaitOutputDrained();
       break;
     }
     if (run.DurationOver(now)) break;
-    if (options.idleExitMs && drained &&
+    if (options.idleExitMs && drained && filesSent && !terminal.send().IsSending() &&
         now - lastActivity >= std::chrono::milliseconds(*options.idleExitMs)) {
       // No rule may ever cut what is left: write it out as a last line.
       terminal.pump().FlushPacket();
@@ -390,6 +422,12 @@ int Exit(CliRun& run, int status) {
   }
   if (status == kExitNormal && run.sender->NotSent() > 0) {
     std::fprintf(stderr, "lorvex-cli: %d command(s) not sent\n", run.sender->NotSent());
+    status = kExitNotSent;
+  }
+  const int filesNotSent = terminal.fileSender().NotSent() + terminal.fileSendNow().NotSent() +
+                           (terminal.fileSender().Running() || terminal.fileSendNow().Active());
+  if (status == kExitNormal && filesNotSent > 0) {
+    std::fprintf(stderr, "lorvex-cli: %d file(s) not sent whole\n", filesNotSent);
     status = kExitNotSent;
   }
   if (status == kExitLogFailed) {
