@@ -7,6 +7,7 @@
 #include <future>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/cli_process.h"
@@ -39,9 +40,13 @@ TEST(CliFileSend, SendsTheFileWholeAndEndsOnlyOnceItIsOut) {
     test::PtyPair pty;
     std::vector<std::string> args{"--port", pty.SlavePath(), "--idle-exit", "100"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    // The device reads while the program runs; the idle time must not end
+    // The device starts reading late, so the program waits for it with
+    // nothing received for longer than the idle time, which must not end
     // the run before the file is out.
-    auto received = std::async(std::launch::async, [&] { return pty.Read(bytes.size(), 60s); });
+    auto received = std::async(std::launch::async, [&] {
+      std::this_thread::sleep_for(400ms);
+      return pty.Read(bytes.size(), 60s);
+    });
     CliProcess cli(args);
     const CliResult r = cli.Wait(90s);
     EXPECT_EQ(r.status, 0) << r.err;
