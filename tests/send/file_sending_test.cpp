@@ -145,6 +145,7 @@ class FileSendingOnAPty : public ::testing::Test {
 
 TEST_F(FileSendingOnAPty, SendFileGoesOutByteExactInSlices) {
   ASSERT_TRUE(terminal_.connection().IsPortOpen());
+  terminal_.rules().settings().set.fileSentAlert = true;  // "When the data file was sent"
   // 0 bytes, one slice exactly, one slice and a byte, the largest file taken.
   const std::size_t sizes[] = {0, 20480, 20481, kFileBufferBytes - 2};
   std::vector<uint8_t> all;
@@ -165,6 +166,7 @@ TEST_F(FileSendingOnAPty, SendFileGoesOutByteExactInSlices) {
   }
   EXPECT_TRUE(peer_.Bytes() == all);
   EXPECT_TRUE(EventSeen("Start send file " + dir_.File("data.bin")));
+  EXPECT_TRUE(EventSeen("File sent " + dir_.File("data.bin")));
   // Slices stay out of the history.
   EXPECT_TRUE(terminal_.send().history().Entry(1).empty());
 }

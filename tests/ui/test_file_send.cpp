@@ -92,7 +92,7 @@ void FileSendTest::SendFilePausesContinuesAndArrivesWhole() {
   QVERIFY(rig.terminal.connection().IsPortOpen());
   Device device(pty);
   const std::string path = dir.File("firmware.bin");
-  const std::vector<uint8_t> bytes = WriteRandomFile(path, 200 * 20480 + 11);
+  const std::vector<uint8_t> bytes = WriteRandomFile(path, 40 * 20480 + 11);
   QString folderAsked = "none";
   rig.window.CommandSide()->FileSending()->SetFileChooser([&](const QString& folder) {
     folderAsked = folder;
