@@ -34,6 +34,7 @@ FileSendPanel::FileSendPanel(lorvex::MainTerminal& terminal, QWidget* parent)
   timer_ = new QTimer(this);
   timer_->setObjectName("TimerSendFile");
   timer_->setInterval(lorvex::TimedFileSender::kTimerMs);
+  timer_->setTimerType(Qt::PreciseTimer);
   connect(sendFile_, &QPushButton::clicked, this, &FileSendPanel::Button49Click);
   connect(pause_, &QPushButton::clicked, this, &FileSendPanel::SendFilePauseClick);
   connect(timer_, &QTimer::timeout, this, &FileSendPanel::TimerSendFileTimer);
