@@ -25,7 +25,8 @@ TEST(CliFileSend, SendsTheFileWholeAndEndsOnlyOnceItIsOut) {
   std::mt19937 random(16);
   for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 
   struct Case {
     std::vector<std::string> args;

@@ -71,7 +71,8 @@ void FileSendPanel::TimerSendFileTimer() {
 void FileSendPanel::RefreshFromCore() {
   const lorvex::TimedFileSendView v =
       lorvex::FileSendingView(terminal_.fileSender(), terminal_.fileSendNow());
-  sendFile_->setText(FromCp1251(v.running ? lorvex::kStopSendCaption : lorvex::kSendFileButtonCaption));
+  sendFile_->setText(
+      FromCp1251(v.running ? lorvex::kStopSendCaption : lorvex::kSendFileButtonCaption));
   QFont font = sendFile_->font();
   font.setBold(v.running);
   font.setUnderline(v.running);
