@@ -1,5 +1,7 @@
 #include "app/cli_run.h"
 
+#include <poll.h>
+
 #include <csignal>
 #include <chrono>
 #include <cstdio>
@@ -318,6 +320,19 @@ std::optional<int> SetUp(CliRun& run) {
   return std::nullopt;
 }
 
+// As the window's timer does: a tick every millisecond. While a file's raw
+// write waits for room in the driver, the tick comes as soon as there is
+// room, within the same millisecond: the file goes out at the line's pace.
+void WaitForNextTick(MainTerminal& terminal) {
+  const SerialDevice* device = terminal.connection().Device();
+  if (terminal.send().RawWriteBusy() && device != nullptr) {
+    pollfd p{device->Fd(), POLLOUT, 0};
+    (void)::poll(&p, 1, MainTerminal::kRxTimerMs);  // a failure is a tick as well
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(MainTerminal::kRxTimerMs));
+}
+
 // The label of "Send File..." on standard error, at most twice a second and
 // once more at the end.
 class FileProgressLines {
@@ -396,9 +411,7 @@ int Loop(CliRun& run) {
     // As the window's timer does: a tick every millisecond, back to back only
     // while a backlog waits. Spinning on a trickle would take the processor
     // the port's reader needs.
-    if (terminal.fifo().Count() < kBacklogBytes) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(MainTerminal::kRxTimerMs));
-    }
+    if (terminal.fifo().Count() < kBacklogBytes) WaitForNextTick(terminal);
   }
   return kExitNormal;
 }
