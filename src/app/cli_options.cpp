@@ -99,7 +99,8 @@ Exit status:
   4  a log file (--log-text, --log-bin, --events) could not be created or
      written ("Logging stopped"): the run ends at once
   5  a command of --send or standard input was refused (the port was
-     closed, "Error packet"), also when --exit-on-eof ended the run, unless
+     closed, "Error packet"), or the --send-file file or a "[sendfile:]"
+     file was not sent whole, also when --exit-on-eof ended the run, unless
      a failure above ended it
 )";
 
@@ -252,6 +253,17 @@ const Row kCliOptionTable[] = {
    .set = [](CliOptions& o, const OptionValue& v) { o.sends.push_back(v.text); return Done(); }},
   {.name = "--exit-on-eof", .help = "end when standard input ends and everything is sent",
    .set = [](CliOptions& o, const OptionValue&) { o.exitOnEof = true; return Done(); }},
+  {.name = "--send-file", .value = "FILE",
+   .help = "send FILE as \"Send File...\" does once the port is open:\n"
+           "packets of 20480 bytes, progress on standard error; at\n"
+           "most 16 MiB - 2 bytes; --idle-exit and --exit-on-eof\n"
+           "wait until it is sent ('--send [sendfile:]FILE' sends\n"
+           "it raw instead)",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     if (Error e = NeedsName(v, "a file name"); e.failed()) return e;
+     o.sendFile = v.text;
+     return Done();
+   }},
   {.help = ""},
   {.help = "Automatic sending:"},
   {.name = "--mode", .value = "MODE",

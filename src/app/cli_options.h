@@ -59,6 +59,7 @@ struct CliOptions {
   std::optional<std::string> suffix;
   std::vector<std::string> sends;  // --send, in order
   bool exitOnEof = false;
+  std::optional<std::string> sendFile;  // --send-file, as "Send File..."
 
   // The automatic sending modes.
   std::optional<SendingMode> mode;

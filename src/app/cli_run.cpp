@@ -1,5 +1,7 @@
 #include "app/cli_run.h"
 
+#include <poll.h>
+
 #include <csignal>
 #include <chrono>
 #include <cstdio>
@@ -350,6 +352,12 @@ std::optional<int> SetUp(CliRun& run) {
     console.Flush();
     return kExitUsage;
   }
+  // "Send File..." with the file of --send-file; the prompt says why not.
+  if (options.sendFile && !terminal.fileSender().Start(*options.sendFile)) {
+    terminal.Shutdown();
+    console.Flush();
+    return kExitNotSent;
+  }
   // "Cmd from file" pressed once, unless the connect action already did.
   if (terminal.sendingModes().CommandFileLoaded() &&
       !terminal.connection().Settings().sendOnConnect) {
@@ -358,6 +366,39 @@ std::optional<int> SetUp(CliRun& run) {
   if (options.cmdList) terminal.commandList().StartStop();  // ">" in "Auto"
   return std::nullopt;
 }
+
+// As the window's timer does: a tick every millisecond. While a file's raw
+// write waits for room in the driver, the tick comes as soon as there is
+// room, within the same millisecond: the file goes out at the line's pace.
+void WaitForNextTick(MainTerminal& terminal) {
+  const SerialDevice* device = terminal.connection().Device();
+  if (terminal.send().RawWriteBusy() && device != nullptr) {
+    pollfd p{device->Fd(), POLLOUT, 0};
+    (void)::poll(&p, 1, MainTerminal::kRxTimerMs);  // a failure is a tick as well
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(MainTerminal::kRxTimerMs));
+}
+
+// The label of "Send File..." on standard error, at most twice a second and
+// once more at the end.
+class FileProgressLines {
+ public:
+  void Tick(const TimedFileSender& sender, Steady::time_point now) {
+    const std::string label = sender.View().label;
+    const bool ended = !sender.Running() && wasRunning_;
+    wasRunning_ = sender.Running();
+    if (label.empty() || label == shown_ || (!ended && now < next_)) return;
+    std::fprintf(stderr, "lorvex-cli: %s\n", label.c_str());
+    shown_ = label;
+    next_ = now + std::chrono::milliseconds(500);
+  }
+
+ private:
+  std::string shown_;
+  Steady::time_point next_{};
+  bool wasRunning_ = false;
+};
 
 // Runs the ticks until a signal, an end the options ask for or a failure;
 // the exit status so far.
@@ -370,12 +411,18 @@ int Loop(CliRun& run) {
   auto nextPresenceCheck = connected + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
   auto lastActivity = connected;
   uint32_t lastReceived = terminal.counters().ReceivedTotal;
+  FileProgressLines fileProgress;
 
   while (gStopSignal == 0) {
     sender.PollStandardInput();
     sender.Tick();
     terminal.ReceiveTick();
+    terminal.fileSender().Tick();  // TimerSendFile
     const auto now = Steady::now();
+    fileProgress.Tick(terminal.fileSender(), now);
+    // A file on its way keeps the run from being idle.
+    const bool filesSent = !terminal.fileSender().Running() && !terminal.fileSendNow().Active();
+    if (!filesSent) lastActivity = now;
     if (terminal.counters().ReceivedTotal != lastReceived) {
       lastReceived = terminal.counters().ReceivedTotal;
       lastActivity = now;
@@ -392,12 +439,12 @@ int Loop(CliRun& run) {
     if (LogWriteFailed(terminal)) return kExitLogFailed;  // the log no longer holds the whole run
 
     const bool drained = terminal.fifo().Count() == 0;
-    if (options.exitOnEof && sender.InputEnded() && sender.AllSent()) {
+    if (options.exitOnEof && sender.InputEnded() && sender.AllSent() && filesSent) {
       terminal.connection().WaitOutputDrained();
       break;
     }
     if (run.DurationOver(now)) break;
-    if (options.idleExitMs && drained &&
+    if (options.idleExitMs && drained && filesSent && !terminal.send().IsSending() &&
         now - lastActivity >= std::chrono::milliseconds(*options.idleExitMs)) {
       // No rule may ever cut what is left: write it out as a last line.
       terminal.pump().FlushPacket();
@@ -411,9 +458,7 @@ int Loop(CliRun& run) {
     // As the window's timer does: a tick every millisecond, back to back only
     // while a backlog waits. Spinning on a trickle would take the processor
     // the port's reader needs.
-    if (terminal.fifo().Count() < kBacklogBytes) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(MainTerminal::kRxTimerMs));
-    }
+    if (terminal.fifo().Count() < kBacklogBytes) WaitForNextTick(terminal);
   }
   return kExitNormal;
 }
@@ -437,6 +482,12 @@ int Exit(CliRun& run, int status) {
   }
   if (status == kExitNormal && run.sender->NotSent() > 0) {
     std::fprintf(stderr, "lorvex-cli: %d command(s) not sent\n", run.sender->NotSent());
+    status = kExitNotSent;
+  }
+  const int filesNotSent = terminal.fileSender().NotSent() + terminal.fileSendNow().NotSent() +
+                           (terminal.fileSender().Running() || terminal.fileSendNow().Active());
+  if (status == kExitNormal && filesNotSent > 0) {
+    std::fprintf(stderr, "lorvex-cli: %d file(s) not sent whole\n", filesNotSent);
     status = kExitNotSent;
   }
   if (status == kExitLogFailed) {

@@ -8,13 +8,13 @@ namespace lorvex {
 PacketWriter::PacketWriter(const Clock& clock, MainPortConnection& connection, EventLog& events)
     : clock_(clock), connection_(connection), events_(events) {}
 
-bool PacketWriter::Start(const uint8_t* data, std::size_t n) {
+bool PacketWriter::Start(const uint8_t* data, std::size_t n, bool continuation) {
   data_ = data;
   size_ = n;
   done_ = 0;
   lastUnsent_ = 0;
   lastOutputQueue_ = UINT32_MAX;
-  state_ = State::kAwaitDrain;
+  state_ = continuation ? State::kWriting : State::kAwaitDrain;
   ArmStallDeadline();
   return Continue();
 }

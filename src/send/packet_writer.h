@@ -31,8 +31,9 @@ class PacketWriter {
   bool Busy() const { return state_ != State::kIdle; }
   // Takes the packet; the bytes must stay unchanged until the writer is idle
   // again. Returns true when the packet is already finished (all handed to the
-  // driver, or given up).
-  bool Start(const uint8_t* data, std::size_t n);
+  // driver, or given up). A continuation of the bytes just written (the next
+  // part of one file) does not wait for the driver to drain first.
+  bool Start(const uint8_t* data, std::size_t n, bool continuation = false);
   // Tick: carries on with the packet held. Returns true when this call
   // finished it; false when idle or still busy.
   bool Continue();

@@ -58,7 +58,7 @@ SendOutcome SendPipeline::SendPortData(std::string_view command, std::string_vie
                                        SendMode mode, bool recordHistory) {
   // 1. No re-entry, and no new packet while the last one is still going out.
   if (sending_) return SendOutcome::kBusy;
-  if (writer_.Busy()) return RefuseWhileWriting();
+  if (writer_.Busy() || rawStream_) return RefuseWhileWriting();
   // 2. Own copies: a modal dialog below may let the caller's texts change.
   if (mode == SendMode::kHex) {
     command = TrimBlanks(command);
@@ -117,13 +117,64 @@ SendOutcome SendPipeline::SendPortData(std::string_view command, std::string_vie
 }
 
 void SendPipeline::SendTick() {
-  if (writer_.Continue()) AccountSentPacket();
+  if (!writer_.Continue()) return;
+  // A raw stream's owner accounts for its own writes.
+  if (rawWrite_) {
+    rawWrite_ = false;
+  } else {
+    AccountSentPacket();
+  }
+}
+
+bool SendPipeline::ClaimRawStream() {
+  if (rawStream_ || writer_.Busy()) return false;
+  rawStream_ = true;
+  return true;
+}
+
+void SendPipeline::ReleaseRawStream() {
+  rawStream_ = false;
+  busyReported_ = false;
+}
+
+bool SendPipeline::WriteRaw(const uint8_t* data, std::size_t n, bool continuation) {
+  if (!rawStream_ || writer_.Busy()) return false;
+  // Finished now, or by SendTick on the next ticks: RawWriteBusy() tells.
+  rawWrite_ = !writer_.Start(data, n, continuation);
+  return true;
+}
+
+void SendPipeline::LogSentLine(std::string_view text, bool withPortName, bool withCount,
+                               std::size_t count) {
+  const TimeStamp now = clock_.Now();
+  PrefixSwitches head;
+  head.port = withPortName && display_.prefix.port;
+  head.time = display_.prefix.time;
+  prefix_.clear();
+  BuildPrefix(prefix_, connection_.SavedPortName(), head, now, 0);
+  if (withCount && display_.prefix.count) {
+    prefix_ += '[';
+    prefix_ += std::to_string(count);
+    prefix_ += ']';
+  }
+  PrefixSwitches direction;
+  direction.direction = display_.prefix.direction;
+  BuildPrefix(prefix_, {}, direction, now, 0);
+  MemoUpdCall call;
+  call.prefix = prefix_;
+  call.text = text;
+  call.time = now;
+  call.received = false;
+  call.colour = windowSettings_.sentColour;
+  log_.MemoUpd(call);
 }
 
 SendOutcome SendPipeline::RefuseWhileWriting() {
   // One line per packet in progress, however often the timers knock.
   if (!busyReported_) {
-    events_.WriteLogEvent("Send refused: the previous packet is still being written", clock_.Now());
+    events_.WriteLogEvent(rawStream_ ? "Send refused: a file is being sent"
+                                     : "Send refused: the previous packet is still being written",
+                          clock_.Now());
     busyReported_ = true;
   }
   return SendOutcome::kBusy;

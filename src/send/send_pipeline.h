@@ -166,8 +166,9 @@ class SendPipeline {
   // The one entry for sending to the main port.
   SendOutcome SendPortData(std::string_view command, std::string_view suffix, SendMode mode,
                            bool recordHistory);
-  // True while SendPortData runs or a packet is still being written.
-  bool IsSending() const { return sending_ || writer_.Busy(); }
+  // True while SendPortData runs, a packet is still being written or a raw
+  // stream holds the port.
+  bool IsSending() const { return sending_ || writer_.Busy() || rawStream_; }
   // Bytes of the packet going out not yet handed to the driver.
   std::size_t PendingBytes() const { return writer_.Remaining(); }
   // IsPortOpen of the main port, for the tool windows that ask both.
@@ -175,6 +176,31 @@ class SendPipeline {
   // Finishes a packet the driver could not take at once. Called from the
   // receive timer (1 ms).
   void SendTick();
+
+  // A raw stream ("[sendfile:]") holds the port like one long packet: from
+  // ClaimRawStream() to ReleaseRawStream() IsSending() is true and every other
+  // request is refused as if nested, so the file goes out whole, in order with
+  // the packets before and after it. Claiming fails while a packet is still
+  // being written (inside SendPortData it succeeds: the request is the file).
+  bool ClaimRawStream();
+  void ReleaseRawStream();
+  bool RawStreamClaimed() const { return rawStream_; }
+  // Writes n raw bytes of the claimed stream through the packet writer: not
+  // encoded, echoed or counted here. The bytes must stay unchanged until
+  // RawWriteBusy() is false; false when the writer still holds a write. The
+  // first write waits for the driver to finish what went before; the
+  // following ones (continuation) go straight behind it.
+  bool WriteRaw(const uint8_t* data, std::size_t n, bool continuation);
+  bool RawWriteBusy() const { return rawWrite_; }
+  // Bytes the last finished write gave up (port closed, write failed, stall).
+  std::size_t LastUnsent() const { return writer_.LastUnsent(); }
+  // The "Open port" dialog of a request made while the port is closed.
+  void AskToOpenPort() { (void)PortNotOpen(); }
+  // Builds a log line's prefix of the sent direction (port name, time stamp,
+  // direction mark, each by its switch, and, when withCount, the byte count
+  // as "[" count "]" without leading zeros) and writes text with it into the
+  // log in the sent colour.
+  void LogSentLine(std::string_view text, bool withPortName, bool withCount, std::size_t count);
 
   // Additional ports: the click of Bt4..Bt21 with the command line, suffix
   // field and send mode.
@@ -218,6 +244,8 @@ class SendPipeline {
 
   bool sending_ = false;
   bool busyReported_ = false;
+  bool rawStream_ = false;
+  bool rawWrite_ = false;  // the writer holds raw bytes, not packet_
   PacketWriter writer_;
   SendMode packetMode_ = SendMode::kAscii;
   EncodedPacket packet_;

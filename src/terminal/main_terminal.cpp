@@ -40,6 +40,14 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
   receiver_.pump().SetConsumers(&consumers_);
   SetOpenPortDialog(nullptr);
   ConnectSendingModes();
+  ConnectFileSending();
+}
+
+void MainTerminal::ConnectFileSending() {
+  SendHooks hooks = send_.hooks();
+  hooks.sendFileNow = [this](const std::string& path) { fileSendNow_.Start(path); };
+  hooks.fileSendingActive = [this] { return fileSender_.SlicePending(); };
+  send_.SetHooks(std::move(hooks));
 }
 
 void MainTerminal::ConnectSendingModes() {
@@ -75,6 +83,7 @@ MainTerminal::~MainTerminal() { Shutdown(); }
 
 void MainTerminal::ReceiveTick() {
   send_.SendTick();
+  fileSendNow_.Tick();
   receiver_.ReceiveTick(connection_.IsPortOpen());
   rules_.AfterReceiveTick();
   sendingModes_.TimerTick();

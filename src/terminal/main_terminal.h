@@ -30,8 +30,10 @@
 #include "receive/receive_fifo.h"
 #include "receive/receive_pump.h"
 #include "receive/separation_settings.h"
+#include "send/file_send_now.h"
 #include "send/send_pipeline.h"
 #include "send/sending_modes.h"
+#include "send/timed_file_sender.h"
 #include "terminal/terminal_consumers.h"
 #include "tools/custom_table.h"
 
@@ -86,6 +88,10 @@ class MainTerminal {
   // The "Command List" window's lists, their file "AddCmd" and their sending;
   // "[sendcmdlist:]" starts a list here.
   CommandListSender& commandList() { return commandList_; }
+  // "Send File..." (ticked by TimerSendFile) and "[sendfile:]" (ticked by
+  // the receive tick).
+  TimedFileSender& fileSender() { return fileSender_; }
+  FileSendNow& fileSendNow() { return fileSendNow_; }
   LogRecording& recording() { return recording_; }
   EventsFile& eventsFile() { return eventsFile_; }
   // The answer emulator, the window's edits of its lists, and its files
@@ -143,6 +149,8 @@ class MainTerminal {
   // The send pipeline's, the connection's and the pump's hooks into the
   // sending modes.
   void ConnectSendingModes();
+  // "[sendfile:]" and the history rule of the timed file sending.
+  void ConnectFileSending();
 
   const Clock& clock_;
   Prompt& prompt_;
@@ -162,6 +170,8 @@ class MainTerminal {
   SendPipeline send_;
   SendingModes sendingModes_;
   CommandListSender commandList_{clock_, send_, events_};
+  TimedFileSender fileSender_{clock_, prompt_, events_, send_, rules_.alerts()};
+  FileSendNow fileSendNow_{clock_, send_, counters_};
   uint32_t randomState_;
   MersenneRandomSource emulatorRandom_;
   PipelineAnswerSender emulatorSender_;

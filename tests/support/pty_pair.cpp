@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -59,8 +60,10 @@ std::vector<uint8_t> PtyPair::Read(std::size_t count, std::chrono::milliseconds 
     if (left.count() <= 0) break;
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    // Never more than asked for: a program that keeps sending (periodic
+    // modes) would otherwise hand a late reader more than count bytes.
     uint8_t buf[4096];
-    const ssize_t n = ::read(master_, buf, sizeof buf);
+    const ssize_t n = ::read(master_, buf, std::min(sizeof buf, count - out.size()));
     if (n <= 0) {
       // EIO while no program has the slave open (not yet, or no longer):
       // wait for it rather than give up.

@@ -431,6 +431,8 @@ void CommandPanel::ShowMarkerList() {
     markers_->setGeometry(PopupRectAbove(suffix_, suffix_->width() + markerButton_->width(),
                                          markers_->count()));
   }
+  sendFileWasShown_ = sendFileButton_ && sendFileButton_->isVisible();
+  if (sendFileWasShown_) sendFileButton_->hide();
   if (markers_->currentRow() < 0) markers_->setCurrentRow(0);
   markers_->show();
   markers_->raise();
@@ -453,6 +455,8 @@ void CommandPanel::CloseMarkerList(bool focusBack) {
     statisticsPanel_->setSizePolicy(normal);
   }
   statisticsWasShown_ = false;
+  if (sendFileWasShown_ && sendFileButton_) sendFileButton_->show();
+  sendFileWasShown_ = false;
   if (focusBack && dialogMode_) suffix_->setFocus();
 }
 

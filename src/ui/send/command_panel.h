@@ -50,6 +50,8 @@ class CommandPanel : public QFrame {
   void SetDialogMode(bool on) { dialogMode_ = on; }
   // The marker list takes the place of this panel while it is shown.
   void SetStatisticsPanel(QWidget* panel) { statisticsPanel_ = panel; }
+  // "Send File..." steps aside while the marker list is shown.
+  void SetSendFileButton(QWidget* button) { sendFileButton_ = button; }
 
   lorvex::SendMode CurrentSendMode() const;
   // The controls other panels of the window watch, focus or hide.
@@ -120,6 +122,8 @@ class CommandPanel : public QFrame {
   std::array<QPushButton*, 18> portButtons_{};  // Bt4..Bt21
   QPointer<QWidget> statisticsPanel_;     // PStats
   bool statisticsWasShown_ = false;
+  QPointer<QWidget> sendFileButton_;      // Button49
+  bool sendFileWasShown_ = false;
   // The core's texts last shown or written (8-bit code page), so the line is
   // replaced only when the core changed it.
   std::string shownLine_;

@@ -6,6 +6,7 @@
 
 #include "terminal/settings_session.h"
 #include "ui/send/command_panel.h"
+#include "ui/send/file_send_panel.h"
 #include "ui/receive/log_settings_window.h"
 #include "ui/ports/open_port_dialog.h"
 #include "ui/receive/separation_panel.h"
@@ -18,6 +19,15 @@ CommandTools::CommandTools(lorvex::MainTerminal& terminal, const CommandToolsPla
   commands_ = new CommandPanel(terminal_, mainWindow_);
   commands_->SetStatisticsPanel(places.statsPanel);
   places.column->addWidget(commands_);
+  // "Send File..." sits under the statistics panel, in its column.
+  fileSend_ = new FileSendPanel(terminal_, places.statsPanel->parentWidget());
+  if (auto* statsColumn = qobject_cast<QBoxLayout*>(places.statsPanel->parentWidget()->layout())) {
+    statsColumn->insertWidget(statsColumn->indexOf(places.statsPanel) + 1, fileSend_);
+  }
+  fileSend_->SetDataFolder([this] {
+    return session_ != nullptr ? session_->config().Global().dataDir : std::string();
+  });
+  commands_->SetSendFileButton(fileSend_->SendFileButton());
 
   // The menu sits at the top of the right column, above the page buttons.
   // Where that column scrolls, the menu's own button stays above it in sight.
@@ -60,7 +70,10 @@ void CommandTools::LoadFromCore() {
   PaintCommandLook();
 }
 
-void CommandTools::HousekeepingTick() { commands_->RefreshFromCore(); }
+void CommandTools::HousekeepingTick() {
+  commands_->RefreshFromCore();
+  fileSend_->RefreshFromCore();
+}
 
 void CommandTools::CloseWindows() { menu_->CloseWindows(); }
 

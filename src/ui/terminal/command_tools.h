@@ -14,6 +14,7 @@
 class QBoxLayout;
 class QMainWindow;
 class CommandPanel;
+class FileSendPanel;
 class SeparationPanel;
 class TFormFont;
 class TOpenPortError;
@@ -52,6 +53,7 @@ class CommandTools final : public QObject {
   void CloseWindows();
 
   CommandPanel* Commands() const { return commands_; }
+  FileSendPanel* FileSending() const { return fileSend_; }
   ToolMenu* Menu() const { return menu_; }
   WindowPositionTimers* Position() const { return position_; }
   TOpenPortError* OpenPortDialog() const { return openPort_; }
@@ -63,6 +65,7 @@ class CommandTools final : public QObject {
   QMainWindow* mainWindow_;
   lorvex::SettingsSession* session_ = nullptr;
   CommandPanel* commands_ = nullptr;
+  FileSendPanel* fileSend_ = nullptr;  // below PStats
   ToolMenu* menu_ = nullptr;
   WindowPositionTimers* position_ = nullptr;
   TOpenPortError* openPort_ = nullptr;
