@@ -77,6 +77,8 @@ void MainTerminal::ReceiveTick() {
   sendingModes_.TimerTick();
   emulator_.MatchTick();
   emulator_.SendTick();
+  // The lamps follow the lines within a tick of the watcher seeing a change.
+  (void)connection_.Lines().Tick();
 }
 
 EmulatorFilesReport MainTerminal::LoadEmulatorFiles(std::string folder) {
