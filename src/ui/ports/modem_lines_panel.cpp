@@ -28,6 +28,8 @@ constexpr LampInfo kLamps[] = {
 
 const QColor kLampOff(255, 255, 255);
 const QColor kLampGrey(192, 192, 192);
+// The caption of a grey lamp stays readable on its grey.
+const QColor kLampGreyText(80, 80, 80);
 
 bool LineOn(const lorvex::ModemLines& lines, int index) {
   switch (index) {
@@ -58,6 +60,9 @@ ModemLinesPanel::ModemLinesPanel(lorvex::ModemLineMonitor& lines, std::function<
     lamp->setFrameShape(QFrame::Panel);
     lamp->setFrameShadow(QFrame::Sunken);
     lamp->setMinimumWidth(32);
+    QPalette palette = lamp->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, kLampGreyText);
+    lamp->setPalette(palette);
     lamps_[i] = lamp;
     row->addWidget(lamp);
   }
