@@ -152,6 +152,21 @@ const Row kCliOptionTable[] = {
    }, .choices = "none|rtscts"},
   {.name = "--auto-connect", .help = "reconnect when the device comes back after a loss",
    .set = [](CliOptions& o, const OptionValue&) { o.autoConnect = true; return Done(); }},
+  {.name = "--dtr", .value = "on|off", .help = "DTR line (default on)",
+   .set = [](CliOptions& o, const OptionValue& v) { o.dtr = v.number == 0; return Done(); },
+   .choices = "on|off"},
+  {.name = "--rts", .value = "on|off",
+   .help = "RTS line (default off; --handshake rtscts holds it on)",
+   .set = [](CliOptions& o, const OptionValue& v) { o.rts = v.number == 0; return Done(); },
+   .choices = "on|off"},
+  {.name = "--break", .value = "MS", .help = "send a break of MS milliseconds once the port is open",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.breakMs = static_cast<int>(v.number);
+     return Done();
+   }, .min = 1, .max = ModemLineMonitor::kMaxBreakMs},
+  {.help = "  Changes of the CTS, DSR, DCD and RI lines are event lines (\"Modem lines: CTS\n"
+           "  on\"). A device without modem lines (a pty) says \"not supported by this\n"
+           "  device\" for --dtr, --rts and --break."},
   {.help = ""},
   {.help = "Display:"},
   {.name = "--read-mode", .value = "ascii|hex|dec|custom",

@@ -36,6 +36,9 @@ struct CliOptions {
   std::optional<StopBits> stopBits;
   std::optional<Handshake> handshake;
   bool autoConnect = false;
+  std::optional<bool> dtr;         // the DTR switch
+  std::optional<bool> rts;         // the RTS switch
+  std::optional<int> breakMs;      // a break of this length once the port is open
 
   std::optional<ReadMode> readMode;
   bool portPrefix = false;

@@ -342,11 +342,19 @@ std::optional<int> SetUp(CliRun& run) {
   run.sender.emplace(terminal, suffix, sendMode);
   for (const std::string& command : options.sends) run.sender->Queue(command);
 
+  ModemLineMonitor& lines = terminal.connection().Lines();
+  // Set before the open, so the line never shows the other level; set again
+  // once open, where a device without modem lines says so.
+  if (options.dtr) lines.SetDtr(*options.dtr);
+  if (options.rts) lines.SetRts(*options.rts);
   terminal.ToggleConnection();
   if (!terminal.connection().IsPortOpen()) {
     console.Flush();
     return kExitPortFailed;
   }
+  if (options.dtr) lines.SetDtr(*options.dtr);
+  if (options.rts) lines.SetRts(*options.rts);
+  if (options.breakMs) (void)lines.StartBreak(*options.breakMs);  // refused: an event line says why
   if (!PortTookBaudRate(terminal.connection())) {
     terminal.Shutdown();
     console.Flush();

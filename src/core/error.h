@@ -20,6 +20,7 @@ enum class ErrorCode {
   kDeviceGone,
   kIo,
   kBadInput,
+  kNotSupported,  // the device has no such function (a pty has no modem lines)
 };
 
 struct [[nodiscard]] Error {

@@ -89,6 +89,13 @@ bool IsGoneErrno(int err) { return err == EIO || err == ENXIO || err == ENODEV; 
 // Errors of the modem-line ioctls from devices that have no modem lines.
 bool IsNoModemLinesErrno(int err) { return err == ENOTTY || err == EINVAL || err == ENOTSUP; }
 
+Error ModemLineError(const char* what, int err) {
+  if (IsNoModemLinesErrno(err)) {
+    return Error::Make(ErrorCode::kNotSupported, "not supported by this device");
+  }
+  return SerialErrnoError(what, err);
+}
+
 }  // namespace
 
 Error SerialErrnoError(const char* what, int err) {
@@ -161,7 +168,7 @@ Error SerialDevice::Apply(const LineSettings& s) {
     }
   }
   lastHandshake_ = s.handshake;
-  return SetRts(s.handshake == Handshake::kRtsOn);
+  return SetRts(rtsHeld_ || s.handshake == Handshake::kRtsOn);
 }
 
 Error SerialDevice::ReadBack(LineSettings& out) const {
@@ -190,13 +197,53 @@ Error SerialDevice::ReadBack(LineSettings& out) const {
 }
 
 Error SerialDevice::SetRts(bool on) {
+  Error e = SetControlLine(ControlLine::kRts, on);
+  if (e.code == ErrorCode::kNotSupported) return Error::None();
+  return e;
+}
+
+Error SerialDevice::SetControlLine(ControlLine line, bool on) {
   if (fd_ < 0) return Error::Make(ErrorCode::kDeviceGone, "port not open");
-  int bits = TIOCM_RTS;
-  if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bits) != 0) {
-    const int err = errno;
-    if (IsNoModemLinesErrno(err)) return Error::None();
-    return SerialErrnoError("RTS", err);
+  int bit = line == ControlLine::kDtr ? TIOCM_DTR : TIOCM_RTS;
+  if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit) != 0) {
+    return ModemLineError(line == ControlLine::kDtr ? "DTR" : "RTS", errno);
   }
+  return Error::None();
+}
+
+Error SerialDevice::ReadModemLines(ModemLines& out) const {
+  if (fd_ < 0) return Error::Make(ErrorCode::kDeviceGone, "port not open");
+  int bits = 0;
+  if (ioctl(fd_, TIOCMGET, &bits) != 0) return ModemLineError("TIOCMGET", errno);
+  out.cts = (bits & TIOCM_CTS) != 0;
+  out.dsr = (bits & TIOCM_DSR) != 0;
+  out.dcd = (bits & TIOCM_CD) != 0;
+  out.ri = (bits & TIOCM_RNG) != 0;
+  return Error::None();
+}
+
+bool SerialDevice::ReadLineChangeCounts(ModemLineCounts& out) const {
+  if (fd_ < 0) return false;
+  serial_icounter_struct counts{};
+  if (ioctl(fd_, TIOCGICOUNT, &counts) != 0) return false;
+  out.cts = counts.cts;
+  out.dsr = counts.dsr;
+  out.dcd = counts.dcd;
+  out.ri = counts.rng;
+  return true;
+}
+
+Error SerialDevice::WaitModemLineChange() const {
+  if (fd_ < 0) return Error::Make(ErrorCode::kDeviceGone, "port not open");
+  if (ioctl(fd_, TIOCMIWAIT, TIOCM_CTS | TIOCM_DSR | TIOCM_CD | TIOCM_RNG) != 0) {
+    return ModemLineError("TIOCMIWAIT", errno);
+  }
+  return Error::None();
+}
+
+Error SerialDevice::SetBreak(bool on) {
+  if (fd_ < 0) return Error::Make(ErrorCode::kDeviceGone, "port not open");
+  if (ioctl(fd_, on ? TIOCSBRK : TIOCCBRK) != 0) return ModemLineError("break", errno);
   return Error::None();
 }
 

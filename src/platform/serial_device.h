@@ -20,6 +20,7 @@
 
 #include "core/error.h"
 #include "platform/line_settings.h"
+#include "platform/modem_lines.h"
 
 namespace lorvex {
 
@@ -51,6 +52,26 @@ class SerialDevice {
   Error ReadBack(LineSettings& out) const;
   // Raises or lowers RTS; devices without modem lines (ptys) are not an error.
   Error SetRts(bool on);
+  // Raises or lowers DTR or RTS; ErrorCode::kNotSupported from a device
+  // without modem lines (a pty), for the user's switches to say so.
+  enum class ControlLine { kDtr, kRts };
+  Error SetControlLine(ControlLine line, bool on);
+  // The user's RTS switch: Apply raises RTS while it is on or the handshake
+  // holds RTS, and lowers it otherwise.
+  void HoldRts(bool on) { rtsHeld_ = on; }
+
+  // The input lines now (TIOCMGET); kNotSupported without modem lines.
+  Error ReadModemLines(ModemLines& out) const;
+  // How often each input line changed (TIOCGICOUNT); false where the driver
+  // keeps no such counts.
+  bool ReadLineChangeCounts(ModemLineCounts& out) const;
+  // Blocks until CTS, DSR, DCD or RI changes (TIOCMIWAIT). kNotSupported at
+  // once where the driver cannot wait; kIo with EINTR when a signal woke it.
+  Error WaitModemLineChange() const;
+  // Starts (on) or ends a break on the transmit line (TIOCSBRK, TIOCCBRK).
+  // A pty takes both without acting on them: callers ask ReadModemLines
+  // whether the device is a real line first.
+  Error SetBreak(bool on);
 
   struct QueueCounts {
     uint32_t input = 0;   // bytes waiting to be read (FIONREAD)
@@ -93,6 +114,7 @@ class SerialDevice {
   int fd_ = -1;
   std::string path_;
   Handshake lastHandshake_ = Handshake::kNone;
+  bool rtsHeld_ = false;
   int lastOpenErrno_ = 0;
 };
 

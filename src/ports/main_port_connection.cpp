@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "core/code_page.h"
@@ -26,6 +27,11 @@ uint32_t ParseBaudText(const std::string& text) {
 // Discarding what the driver holds stops after this long even if a device
 // keeps streaming.
 constexpr int64_t kDrainDriverLimitMs = 1000;
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 constexpr const char* kDialoutHint =
     "Serial ports can be opened only by members of the 'dialout' group: add the user with "
@@ -78,6 +84,10 @@ void MainPortConnection::LoadSettings(const MainPortSettings& s) {
 void MainPortConnection::SetPortName(const std::string& text) {
   if (connectedIndication_) return;
   settings_.portName = text;
+  // A list text stands for its port.
+  for (std::size_t i = 0; i < portListTexts_.size() && i < portList_.size(); ++i) {
+    if (portListTexts_[i] == text) settings_.portName = portList_[i];
+  }
   comPortColour_ =
       IsImpossiblePortName(text, kMaxPortNameLength) ? PortColour::kRed : PortColour::kWhite;
 }
@@ -135,6 +145,11 @@ void MainPortConnection::ScanPorts(bool atStartUp) {
   if (std::find(portList_.begin(), portList_.end(), kDemoPortName) == portList_.end()) {
     portList_.emplace_back(kDemoPortName);
   }
+  portListTexts_.clear();
+  for (const std::string& name : portList_) {
+    const std::optional<UsbIdentity> usb = UsbIdentityOfTty(sysfsRoot_, name);
+    portListTexts_.push_back(usb ? UsbPortListText(name, *usb) : name);
+  }
   if (selectedPort_ == 0) SetPortName(portList_.front());
 }
 
@@ -182,7 +197,44 @@ Error MainPortConnection::OpenPort(bool byUser) {
   ReportTakenSettings();
   if (byUser) DrainDriver();
   receiver_.StartReading(device_);
+  lines_.Open(device_);
+  NoteOpenedDevice();
   return Error::None();
+}
+
+void MainPortConnection::NoteOpenedDevice() {
+  const std::string name = BaseName(devicePath_);
+  openedNameIsTty_ = UsbIdentityOfTty(sysfsRoot_, name).has_value();
+  openedTty_ = name;
+  if (!openedNameIsTty_) {
+    // A link such as /dev/serial/by-id/...: its target names the tty.
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::canonical(devicePath_, ec);
+    if (!ec) openedTty_ = target.filename().string();
+  }
+  openedUsb_ = UsbIdentityOfTty(sysfsRoot_, openedTty_);
+}
+
+void MainPortConnection::FollowMovedDevice() {
+  if (!openedUsb_ || !openedNameIsTty_ || openedUsb_->serial.empty()) return;
+  const std::optional<UsbIdentity> here = UsbIdentityOfTty(sysfsRoot_, openedTty_);
+  if (here && SameUsbDevice(*here, *openedUsb_)) return;  // back under its own name
+  const std::string& oldName = savedPortName_;
+  if (oldName.size() < openedTty_.size()) return;
+  for (const std::string& tty : ScanSerialPortNames(sysfsRoot_)) {
+    if (tty == openedTty_) continue;
+    const std::optional<UsbIdentity> id = UsbIdentityOfTty(sysfsRoot_, tty);
+    if (!id || !SameUsbDevice(*id, *openedUsb_)) continue;
+    const std::string newName = oldName.substr(0, oldName.size() - openedTty_.size()) + tty;
+    if (newName.size() > kMaxPortNameLength) return;
+    Event("Port " + PathText(oldName) + " is gone; the same device (" + id->vendorId + ":" +
+          id->productId + ", serial " + PathText(id->serial) + ") is now " + PathText(newName) +
+          ": reconnecting to it");
+    savedPortName_ = newName;
+    settings_.portName = newName;
+    openedTty_ = tty;
+    return;
+  }
 }
 
 void MainPortConnection::ReportTakenSettings() {
@@ -205,6 +257,7 @@ void MainPortConnection::DrainDriver() {
 }
 
 void MainPortConnection::CloseDevice() {
+  lines_.Close();
   receiver_.StopReading();
   device_.Close();
   demo_.Stop();
@@ -346,6 +399,7 @@ void MainPortConnection::PresenceCheckTick() {
     return;
   }
   if (alive) return;
+  FollowMovedDevice();
   if (OpenPort(false).failed()) {
     comPortColour_ = PortColour::kYellow;
     return;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,8 @@
 #include "platform/line_settings.h"
 #include "platform/port_scan.h"
 #include "platform/serial_device.h"
+#include "platform/usb_identity.h"
+#include "ports/modem_line_monitor.h"
 #include "receive/port_receiver.h"
 
 namespace lorvex {
@@ -113,12 +116,19 @@ class MainPortConnection {
   // always offered, last unless it is the saved port.
   void ScanPorts(bool atStartUp);
   const std::vector<std::string>& PortList() const { return portList_; }
+  // What the list shows for each of PortList(): the name, or for a USB
+  // device "ttyUSB0 - <manufacturer> <product> (<vendor>:<product>, serial
+  // <serial>)". SetPortName takes such a text as its port's name.
+  const std::vector<std::string>& PortListTexts() const { return portListTexts_; }
   int SelectedPortIndex() const { return selectedPort_; }  // -1: none
 
   // --- Connecting -----------------------------------------------------------
   // BTConnect: connects or disconnects.
   void ToggleConnection();
   // Presence check of the CheckConnect timer (1000 ms while AutoConnect).
+  // A lost USB device that comes back under another name (ttyUSB0 ->
+  // ttyUSB1) with the same vendor, product and serial number is followed:
+  // the connection moves to the new name, with an event line naming both.
   void PresenceCheckTick();
   // Runs the send-on-connect action once the delay after a reconnection has
   // passed. The owner calls it often (the housekeeping tick).
@@ -160,6 +170,14 @@ class MainPortConnection {
   // AppliedSettings when it could not be read back.
   const LineSettings& TakenSettings() const { return taken_; }
 
+  // --- Modem lines ------------------------------------------------------------
+  // DTR, RTS, the lamps and "Break" of the main port; its Tick() runs in the
+  // receive tick.
+  ModemLineMonitor& Lines() { return lines_; }
+  const ModemLineMonitor& Lines() const { return lines_; }
+  // "RTC/CTS" holds RTS raised: the RTS switch has no say then.
+  bool RtsHeldByHandshake() const { return settings_.handshake == Handshake::kRtsOn; }
+
   // --- View state -----------------------------------------------------------
   PortColour ComPortColour() const { return comPortColour_; }
   bool BaudRateRed() const { return baudRateRed_; }
@@ -190,6 +208,11 @@ class MainPortConnection {
   void CloseDevice();
   int64_t DrainBoundMillis(std::size_t queuedBytes) const;
   void Event(const std::string& message);
+  // Notes which USB device the port just opened is, to follow it.
+  void NoteOpenedDevice();
+  // Moves the connection to the name the opened USB device has now, when it
+  // is gone from its own name and back under another one.
+  void FollowMovedDevice();
 
   const Clock& clock_;
   Prompt& prompt_;
@@ -200,6 +223,7 @@ class MainPortConnection {
 
   MainPortSettings settings_;
   std::vector<std::string> portList_;
+  std::vector<std::string> portListTexts_;
   int selectedPort_ = -1;
 
   SerialDevice device_;
@@ -214,6 +238,12 @@ class MainPortConnection {
   PortColour comPortColour_ = PortColour::kWhite;
   bool baudRateRed_ = false;
   TimeStamp reconnectedAt_ = 0.0;  // send-on-connect pending since; 0: none
+  ModemLineMonitor lines_{clock_, events_};
+  // The USB device last opened and its tty name; followable when the port
+  // name ends in that tty name (not a link that udev re-points by itself).
+  std::optional<UsbIdentity> openedUsb_;
+  std::string openedTty_;
+  bool openedNameIsTty_ = false;
 };
 
 }  // namespace lorvex

@@ -90,6 +90,8 @@ void MainTerminal::ReceiveTick() {
   commandList_.Tick();
   emulator_.MatchTick();
   emulator_.SendTick();
+  // The lamps follow the lines within a tick of the watcher seeing a change.
+  (void)connection_.Lines().Tick();
 }
 
 EmulatorFilesReport MainTerminal::LoadEmulatorFiles(std::string folder) {

@@ -113,7 +113,7 @@ class MainTerminal {
 
   // --- Timer ticks ---------------------------------------------------------
   // RxTimer, 1 ms: collects the reader's report, runs the receive pump and
-  // the answer emulator's matching and sending.
+  // the answer emulator's matching and sending, and the modem lines' tick.
   void ReceiveTick();
   // CustomFunctions, 100 ms.
   HousekeepingView HousekeepingTick();

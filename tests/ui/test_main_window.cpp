@@ -54,6 +54,7 @@ class MainWindowTest : public QObject {
   void pageButtonsShowOneWorkPageAtATime();
   void separationControlsWriteTheCoreRecord();
   void connectReceiveAndPauseOnAPty();
+  void modemLinesOfAPtyAreGreyAndSayNotSupported();
   void portPanelNeverMovesTheConnection();
   void openPortQuestionSaysWhatBecameOfTheCommand();
   void floodOfShortLinesKeepsTheWindowResponsive();
@@ -183,6 +184,32 @@ void MainWindowTest::connectReceiveAndPauseOnAPty() {
   QCOMPARE(rig.Find<QPushButton>("BTConnect")->text(), QString("Connect"));
   QVERIFY(rig.Find<QPlainTextEdit>("EventLog")->toPlainText().contains("Port close OK "));
   QVERIFY(rig.Find("ComPort")->isEnabled());
+}
+
+// A pty has no modem lines: the lamps turn grey with the hint, and the
+// switches and "Break" say so in the event memo, never in a message box.
+void MainWindowTest::modemLinesOfAPtyAreGreyAndSayNotSupported() {
+  lorvex::test::PtyPair pty;
+  Rig rig;
+  rig.window.show();
+  QVERIFY(!rig.Find("BtBreak")->isEnabled());  // closed
+  QCOMPARE(rig.Find<QLineEdit>("EdtBreakMs")->text(), QString("250"));
+  QVERIFY(rig.Find<QCheckBox>("ChDtr")->isChecked());
+
+  ConnectTo(rig.window, pty.SlavePath());
+  for (const char* lamp : {"LampCts", "LampDsr", "LampDcd", "LampRi"}) {
+    QTRY_VERIFY_WITH_TIMEOUT(
+        rig.Find(lamp)->toolTip().endsWith("not supported by this device"), 5000);
+    QVERIFY(!rig.Find(lamp)->isEnabled());
+  }
+  QTRY_VERIFY(rig.Find("BtBreak")->isEnabled());
+  QTest::mouseClick(rig.Find<QCheckBox>("ChDtr"), Qt::LeftButton);
+  QTest::mouseClick(rig.Find<QPushButton>("BtBreak"), Qt::LeftButton);
+  const QString events = rig.Find<QPlainTextEdit>("EventLog")->toPlainText();
+  QVERIFY2(events.contains("DTR: not supported by this device"), qPrintable(events));
+  QVERIFY2(events.contains("Break: not supported by this device"), qPrintable(events));
+  QVERIFY(rig.prompt.messages.empty());
+  QVERIFY(!rig.terminal.connection().Lines().Dtr());
 }
 
 // Opening "Port" rescans the ports; the connection keeps its own port, so the

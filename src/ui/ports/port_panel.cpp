@@ -155,7 +155,8 @@ void PortPanel::LoadFromCore() {
 void PortPanel::ShowPortList() {
   loading_ = true;
   comPort_->clear();
-  for (const std::string& name : connection_.PortList()) comPort_->addItem(FromPath(name));
+  // USB adapters are listed with who they are; choosing one gives its name.
+  for (const std::string& text : connection_.PortListTexts()) comPort_->addItem(FromPath(text));
   comPort_->setCurrentIndex(connection_.SelectedPortIndex());
   if (connection_.SelectedPortIndex() < 0) comPort_->setEditText(QString());
   loading_ = false;
@@ -168,6 +169,15 @@ void PortPanel::RefreshFromCore() {
   PaintField(comPort_, ColourOf(connection_.ComPortColour()));
   PaintField(baudRate_, connection_.BaudRateRed() ? kRed : kWhite);
   const bool enabled = connection_.LineControlsEnabled();
+  // While connected the field shows the connection's port, also when the
+  // connection followed its USB adapter to another name.
+  const QString connectedName = enabled ? QString() : FromPath(connection_.Settings().portName);
+  if (!enabled && !connectedName_.isEmpty() && connectedName != connectedName_) {
+    loading_ = true;
+    comPort_->setEditText(connectedName);
+    loading_ = false;
+  }
+  connectedName_ = connectedName;
   for (QWidget* w : {static_cast<QWidget*>(comPort_), static_cast<QWidget*>(baudRate_),
                      static_cast<QWidget*>(parityBox_), static_cast<QWidget*>(comBits_),
                      static_cast<QWidget*>(comStopBits_), static_cast<QWidget*>(handsHaking_)}) {

@@ -44,4 +44,5 @@ class PortPanel : public QFrame {
   QCheckBox* invert_ = nullptr;
   QCheckBox* reverse_ = nullptr;
   bool loading_ = false;
+  QString connectedName_;  // the connection's port while connected
 };

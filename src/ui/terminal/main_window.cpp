@@ -26,6 +26,7 @@
 #include "ui/terminal/log_tools.h"
 #include "ui/receive/log_view.h"
 #include "ui/macros/macro_tools.h"
+#include "ui/ports/modem_lines_panel.h"
 #include "ui/ports/port_panel.h"
 #include "ui/send/sending_mode_panel.h"
 #include "ui/receive/separation_panel.h"
@@ -159,6 +160,12 @@ QFrame* TForm1::BuildTopPanel() {
   row->addWidget(resetCounters_);
   row->addSpacing(8);
   row->addWidget(lostData_);
+  lorvex::MainPortConnection& connection = terminal_.connection();
+  modemLines_ = new ModemLinesPanel(connection.Lines(),
+                                    [&connection] { return connection.RtsHeldByHandshake(); },
+                                    panel);
+  row->addSpacing(8);
+  row->addWidget(modemLines_);
   row->addStretch(1);
   row->addWidget(logChars_);
   row->addWidget(operatingTime_);
@@ -436,6 +443,7 @@ void TForm1::RxTimerTimer() {
   // cannot start another tick.
   rxTimer_->stop();
   terminal_.ReceiveTick();
+  modemLines_->RefreshFromCore();
   if (macroTools_ != nullptr) macroTools_->RxTick();
   if (!shutDown_) rxTimer_->start();
 }

@@ -21,6 +21,7 @@ class CommandTools;
 class LogTools;
 class LogView;
 class MacroTools;
+class ModemLinesPanel;
 class PortPanel;
 class SendingModePanel;
 class SeparationPanel;
@@ -133,6 +134,7 @@ class TForm1 : public QMainWindow, private lorvex::EventLogListener {
   QLabel* operatingTime_ = nullptr;       // ctxt2
   QLabel* timeOfDay_ = nullptr;           // TextTime
   PortPanel* portPanel_ = nullptr;        // ConnOpt
+  ModemLinesPanel* modemLines_ = nullptr; // pnlModemLines: DTR, RTS, lamps, Break
 
   QComboBox* readMode_ = nullptr;  // cbbReadMode
   QCheckBox* visPort_ = nullptr;   // ChVisPort
