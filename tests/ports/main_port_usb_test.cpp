@@ -56,9 +56,9 @@ TEST(MainPortUsb, TheListNamesUsbAdaptersAndItsChoiceIsThePlainName) {
   r.sysfs.AddUsbSerial("ttyUSB0", "1-2", kAdapter);
   r.sysfs.AddUart("ttyS0");
   r.connection.ScanPorts(true);
-  const std::vector<std::string> names = {"ttyS0", "ttyUSB0"};
+  const std::vector<std::string> names = {"ttyS0", "ttyUSB0", "Demo device"};
   const std::vector<std::string> texts = {
-      "ttyS0", "ttyUSB0 - FTDI FT232R USB UART (0403:6001, serial A50285BI)"};
+      "ttyS0", "ttyUSB0 - FTDI FT232R USB UART (0403:6001, serial A50285BI)", "Demo device"};
   EXPECT_EQ(r.connection.PortList(), names);
   EXPECT_EQ(r.connection.PortListTexts(), texts);
   r.connection.SetPortName(texts[1]);
