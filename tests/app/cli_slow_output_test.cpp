@@ -128,7 +128,9 @@ class Device : public test::FloodingDevice {
   // progress for a while (the program holds it back), or has written all;
   // true when it was held back.
   bool WaitUntilHeldBack(std::size_t minimum) {
-    const auto deadline = Steady::now() + 60s;
+    // Generous: under a sanitizer on a busy machine 16 MiB through a pty can
+    // take a minute.
+    const auto deadline = Steady::now() + 240s;
     std::size_t seen = Written();
     auto since = Steady::now();
     while (!Finished() && Steady::now() < deadline) {
@@ -223,7 +225,7 @@ TEST(CliSlowOutput, ClosingWithResetOnCloseReportsTheLostBytesWithStatusThree) {
   Device device(pty, stream);
   // The run ends while the FIFO is full; closing the port empties it.
   EXPECT_TRUE(device.WaitUntilHeldBack(kMainPortSizes.ringBytes - 1));
-  ASSERT_TRUE(cli.ReadOutputSlowly(1 << 16, 0us, 60s));
+  ASSERT_TRUE(cli.ReadOutputSlowly(1 << 16, 0us, 240s));
   EXPECT_EQ(cli.Wait(), 3) << cli.Err();
   EXPECT_NE(cli.Err().find("lorvex-cli: lost "), std::string::npos) << cli.Err();
 }
