@@ -219,12 +219,21 @@ TEST(CliSlowOutput, ClosingWithResetOnCloseReportsTheLostBytesWithStatusThree) {
   ASSERT_FALSE(WriteListConfigFile(dir.File("ListConfig"), sets).failed());
   const std::vector<uint8_t> stream = NumberedLines(kFloodLines);
   std::vector<std::string> args = CutAtLineFeeds(pty.SlavePath(), dir.File("rx.bin"));
-  args.insert(args.end(), {"--config-dir", dir.Path(), "--set", "1", "--duration", "300"});
+  // The duration counts from the start, loading included: long enough for a
+  // slow (sanitizer) start to open the port and block on the unread output
+  // before it ends.
+  constexpr auto kDuration = 5s;
+  args.insert(args.end(), {"--config-dir", dir.Path(), "--set", "1", "--duration",
+                           std::to_string(std::chrono::milliseconds(kDuration).count())});
+  const auto started = Steady::now();
   SlowlyReadCli cli(args, dir.File("err.txt"));
   ASSERT_TRUE(cli.WaitForStderr("Port open OK ")) << cli.Err();
   Device device(pty, stream);
   // The run ends while the FIFO is full; closing the port empties it.
   EXPECT_TRUE(device.WaitUntilHeldBack(kMainPortSizes.ringBytes - 1));
+  // The output is read only once the duration is over, so the run ends at
+  // its next look at the clock with the FIFO still full.
+  std::this_thread::sleep_until(started + kDuration + 500ms);
   ASSERT_TRUE(cli.ReadOutputSlowly(1 << 16, 0us, 240s));
   EXPECT_EQ(cli.Wait(), 3) << cli.Err();
   EXPECT_NE(cli.Err().find("lorvex-cli: lost "), std::string::npos) << cli.Err();
