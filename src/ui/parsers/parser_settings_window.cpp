@@ -294,7 +294,8 @@ void TFormSettParser::Open(lorvex::HexParamEditor editor, const QColor& windowCo
   editor_.emplace(std::move(editor));
   windowColour_ = windowColour;
   QPalette p = palette();
-  p.setColor(QPalette::Window, windowColour.isValid() ? windowColour : QPalette().color(QPalette::Window));
+  p.setColor(QPalette::Window,
+             windowColour.isValid() ? windowColour : QPalette().color(QPalette::Window));
   setPalette(p);
   FillControls();
   show();
@@ -328,9 +329,9 @@ void TFormSettParser::FillControls() {
 
 void TFormSettParser::ApplyEnabled() {
   const bool on = editor_->ControlsEnabled();
-  for (QWidget* w : std::initializer_list<QWidget*>{name_, colour_, type_, multiplier_,
-                                                    anyLength_, fixedLength_, changeColourOn_,
-                                                    expandOnChange_, source_}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{name_, colour_, type_, multiplier_, anyLength_, fixedLength_,
+                                       changeColourOn_, expandOnChange_, source_}) {
     w->setEnabled(on);
   }
   for (MaskByte& m : mask_) m.use->setEnabled(on);
@@ -439,20 +440,23 @@ void TFormSettParser::EdtByteHexChange(int i) {
 
 void TFormSettParser::UseMaxCBClick(int z) {
   if (!editor_ || filling_) return;
-  editor_->SetZoneBoundUsed(z, ZoneBound::kUpper, zones_[static_cast<std::size_t>(z)].useMax->isChecked());
+  editor_->SetZoneBoundUsed(z, ZoneBound::kUpper,
+                            zones_[static_cast<std::size_t>(z)].useMax->isChecked());
   ShowZone(z);
 }
 
 void TFormSettParser::UseMinCBClick(int z) {
   if (!editor_ || filling_) return;
-  editor_->SetZoneBoundUsed(z, ZoneBound::kLower, zones_[static_cast<std::size_t>(z)].useMin->isChecked());
+  editor_->SetZoneBoundUsed(z, ZoneBound::kLower,
+                            zones_[static_cast<std::size_t>(z)].useMin->isChecked());
   ShowZone(z);
 }
 
 void TFormSettParser::EdtMaxChange(int z) {
   if (!editor_ || filling_) return;
   QLineEdit* edit = zones_[static_cast<std::size_t>(z)].max;
-  const lorvex::ZoneBoundEdit result = editor_->EditZoneBound(z, ZoneBound::kUpper, edit->text().toStdString());
+  const lorvex::ZoneBoundEdit result =
+      editor_->EditZoneBound(z, ZoneBound::kUpper, edit->text().toStdString());
   if (result.replaceText) edit->setText(FromCp1251(*result.replaceText));
   PaintState(edit, result.state);
 }
@@ -460,7 +464,8 @@ void TFormSettParser::EdtMaxChange(int z) {
 void TFormSettParser::EdtMinChange(int z) {
   if (!editor_ || filling_) return;
   QLineEdit* edit = zones_[static_cast<std::size_t>(z)].min;
-  const lorvex::ZoneBoundEdit result = editor_->EditZoneBound(z, ZoneBound::kLower, edit->text().toStdString());
+  const lorvex::ZoneBoundEdit result =
+      editor_->EditZoneBound(z, ZoneBound::kLower, edit->text().toStdString());
   if (result.replaceText) edit->setText(FromCp1251(*result.replaceText));
   PaintState(edit, result.state);
 }
@@ -493,8 +498,8 @@ void TFormSettParser::ColourClick() {
 
 void TFormSettParser::ChangeColourClick() {
   if (!editor_) return;
-  const QColor chosen =
-      ChooseColour(StoredColour(editor_->Edited().change.changeColour), "Parameter color when changed");
+  const QColor chosen = ChooseColour(StoredColour(editor_->Edited().change.changeColour),
+                                     "Parameter color when changed");
   if (!chosen.isValid()) return;
   editor_->SetChangeColour(ToBgr(chosen));
   ShowColours();

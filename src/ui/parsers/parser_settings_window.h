@@ -52,10 +52,10 @@ class TFormSettParser : public QWidget {
 
  private:
   struct MaskByte {
-    QCheckBox* use = nullptr;     // CBUseByteN
-    QLineEdit* decimal = nullptr; // EdtByteDecN, "#"
-    QLineEdit* hex = nullptr;     // EdtByteHexN, "$"
-    QLabel* label = nullptr;      // LbByteN
+    QCheckBox* use = nullptr;      // CBUseByteN
+    QLineEdit* decimal = nullptr;  // EdtByteDecN, "#"
+    QLineEdit* hex = nullptr;      // EdtByteHexN, "$"
+    QLabel* label = nullptr;       // LbByteN
   };
   struct Zone {
     QCheckBox* useMax = nullptr;  // UseMaxCBN, "Val <="
@@ -102,25 +102,25 @@ class TFormSettParser : public QWidget {
   QColor windowColour_;
   bool filling_ = false;
 
-  QLineEdit* name_ = nullptr;        // EdtName
-  QCheckBox* use_ = nullptr;         // CBUse
-  QPushButton* colour_ = nullptr;    // BtColor
-  QLabel* sample_ = nullptr;         // LbTest
-  QComboBox* type_ = nullptr;        // CBType
-  QLabel* xLabel_ = nullptr;         // LbX
-  QLineEdit* multiplier_ = nullptr;  // EdtMult
+  QLineEdit* name_ = nullptr;              // EdtName
+  QCheckBox* use_ = nullptr;               // CBUse
+  QPushButton* colour_ = nullptr;          // BtColor
+  QLabel* sample_ = nullptr;               // LbTest
+  QComboBox* type_ = nullptr;              // CBType
+  QLabel* xLabel_ = nullptr;               // LbX
+  QLineEdit* multiplier_ = nullptr;        // EdtMult
   std::array<QLineEdit*, 4> positions_{};  // EdtPos0..3
   std::array<MaskByte, 16> mask_{};
   QRadioButton* anyLength_ = nullptr;    // RBAny
   QRadioButton* fixedLength_ = nullptr;  // RBFixed
   QLineEdit* length_ = nullptr;          // EdtLength
   std::array<Zone, 4> zones_{};
-  QCheckBox* changeColourOn_ = nullptr;   // CBChangeColor
-  QPushButton* changeColour_ = nullptr;   // BtChangeColor
-  QCheckBox* expandOnChange_ = nullptr;   // CBExpandChange
-  QComboBox* source_ = nullptr;           // CBSource
-  QPushButton* copy_ = nullptr;           // BtCopy
-  QPushButton* paste_ = nullptr;          // BtPaste
-  QPushButton* clear_ = nullptr;          // BtClear
-  QPushButton* save_ = nullptr;           // BtSave
+  QCheckBox* changeColourOn_ = nullptr;  // CBChangeColor
+  QPushButton* changeColour_ = nullptr;  // BtChangeColor
+  QCheckBox* expandOnChange_ = nullptr;  // CBExpandChange
+  QComboBox* source_ = nullptr;          // CBSource
+  QPushButton* copy_ = nullptr;          // BtCopy
+  QPushButton* paste_ = nullptr;         // BtPaste
+  QPushButton* clear_ = nullptr;         // BtClear
+  QPushButton* save_ = nullptr;          // BtSave
 };

@@ -345,9 +345,8 @@ void ToolMenu::ParserSettingsClosed() {
 
 void ToolMenu::ParserFeedRequested(int port) {
   const auto items = lorvex::HexParamEditor::SourcePortItems();
-  const std::string name =
-      port >= 0 && static_cast<std::size_t>(port) < items.size() ? items[static_cast<std::size_t>(port)]
-                                                                 : std::to_string(port);
+  const auto index = static_cast<std::size_t>(port);
+  const std::string name = port >= 0 && index < items.size() ? items[index] : std::to_string(port);
   terminal_.events().WriteLogEvent("The parser feed of " + name +
                                        " cannot be switched on: the port's window is not "
                                        "available yet",
