@@ -69,6 +69,8 @@ void SetUpParameter(TFormSettParser* form) {
   ChooseType(Control<QComboBox>(form, "CBType"), 3);  // int16
   QVERIFY(Control<QLineEdit>(form, "EdtPos1")->isEnabled());
   QVERIFY(!Control<QLineEdit>(form, "EdtPos2")->isEnabled());
+  QCOMPARE(FieldColour(Control<QLineEdit>(form, "EdtPos2")),
+           form->palette().color(QPalette::Window));
   Retype(Control<QLineEdit>(form, "EdtPos0"), "6");
   Retype(Control<QLineEdit>(form, "EdtPos1"), "5");
 

@@ -44,7 +44,7 @@ QLineEdit* RuleEdit(const QString& name, QWidget* parent) {
   return edit;
 }
 
-// Window colour for disabled edits, white for accepted, yellow for refused.
+// The window colour for disabled edits, white for accepted, yellow for refused.
 void PaintState(QLineEdit* edit, FieldState state) {
   edit->setEnabled(state != FieldState::kInactive);
   if (state == FieldState::kYellow) {
@@ -52,7 +52,7 @@ void PaintState(QLineEdit* edit, FieldState state) {
   } else if (state == FieldState::kAccepted) {
     PaintField(edit, kWhite);
   } else {
-    PaintField(edit, QColor());
+    PaintField(edit, edit->window()->palette().color(QPalette::Window));
   }
 }
 
