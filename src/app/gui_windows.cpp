@@ -11,6 +11,7 @@ constexpr WindowRow kWindows[] = {
   {"TFormAnsSensor",  "FormAnsSensor",  "BtAnsList"},
   {"TFormUtilites",   "FormUtilites",   "BtUtilites"},
   {"TfrmCustomTable", "frmCustomTable", "BtTableCustom"},
+  {"TFormSettParser", "FormSettParser", "BtParser"},
 };
 // clang-format on
 

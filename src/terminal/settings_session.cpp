@@ -12,13 +12,15 @@ namespace lorvex {
 
 SettingsSession::SettingsSession(std::string folder, MainTerminal& terminal,
                                  ConfigurationAccess access)
-    : config_(std::move(folder), access), terminal_(terminal) {}
+    : config_(std::move(folder), access),
+      hexParser_(config_.Folder(), kWindowColour),
+      terminal_(terminal) {}
 
 const std::vector<std::string_view>& SettingsSession::OwnFileNames() {
   static const std::vector<std::string_view> names = {
       kListConfigFileName,    kGlobalSettingsFileName,    kHistoryFileName,
       kEmulatorListsFileName, kEmulatorTemplatesFileName, kCustomTableFileName,
-      kCustomTemplatesFileName, kCommandListsFileName};
+      kCustomTemplatesFileName, kCommandListsFileName, kHexParserFileName};
   return names;
 }
 
@@ -66,6 +68,10 @@ LoadReport SettingsSession::StartUp() {
   if (listsReport.created) events.WriteLogEvent(kCommandListsCreatedText, now);
   for (const std::string& line : listsReport.events) events.WriteLogEvent(line, now);
   for (const Error& e : listsReport.errors) events.WriteLogEvent(e.message, now);
+  // The HEX parser's lists, converted from an older file when only that is there.
+  const HexParserLoadReport hexReport = hexParser_.Load();
+  for (const std::string& line : hexReport.notes) events.WriteLogEvent(line, now);
+  for (const Error& e : hexReport.errors) events.WriteLogEvent(e.message, now);
   events.WriteLogEvent("=====================================", now);
   events.WriteLogEvent("Start terminal", now);
 
@@ -184,6 +190,9 @@ Error SettingsSession::Shutdown() {
   Error listsSaved = terminal_.commandList().Save(listsWritten);
   if (listsSaved.failed()) events.WriteLogEvent(listsSaved.message, terminal_.clock().Now());
   if (!saved.failed()) saved = std::move(listsSaved);
+  Error hexSaved = hexParser_.SaveAtExit();
+  if (hexSaved.failed()) events.WriteLogEvent(hexSaved.message, terminal_.clock().Now());
+  if (!saved.failed()) saved = std::move(hexSaved);
   terminal_.recording().Stop();
   events.WriteLogEvent("Stop terminal", terminal_.clock().Now());
   events.WriteLogEvent("*************************************", terminal_.clock().Now());

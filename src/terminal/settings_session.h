@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/configuration.h"
+#include "parsers/hex_parser_settings_store.h"
 #include "terminal/main_terminal.h"
 
 namespace lorvex {
@@ -29,6 +30,8 @@ class SettingsSession {
   static const std::vector<std::string_view>& OwnFileNames();
 
   Configuration& config() { return config_; }
+  // The HEX parser's lists, read at start-up and written at exit.
+  HexParserSettingsStore& hexParser() { return hexParser_; }
   MainTerminal& terminal() { return terminal_; }
 
   // The start-up sequence of the settings: removes the temporary files of
@@ -83,6 +86,7 @@ class SettingsSession {
   void OpenEventsFile(EventsOpenCause cause);
 
   Configuration config_;
+  HexParserSettingsStore hexParser_;
   MainTerminal& terminal_;
   bool eventLogWriteInFile_ = false;
 };

@@ -157,6 +157,30 @@ TEST(SettingsSession, AStartRemovesWhatAKilledSaveLeftBehind) {
   EXPECT_TRUE(told("CfgEmul"));
 }
 
+// The HEX parser's lists: a damaged file is kept aside with an event line at
+// start-up, and what changed during the run is in the file the next start reads.
+TEST(SettingsSession, HexParserListsAreReadAtStartAndWrittenAtExit) {
+  test::TempDir dir;
+  std::ofstream(dir.File("ParserCfgHex"), std::ios::binary) << std::string(1000, '\0');
+  {
+    ProgramRun run(dir.Path());
+    run.session.StartUp();
+    EXPECT_EQ(FileSizeOf(dir.File("ParserCfgHex.bad")), 1000);
+    const auto& lines = run.terminal.events().Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("ParserCfgHex") != std::string::npos;
+    }));
+    EXPECT_EQ(FileSizeOf(dir.File("ParserCfgHex")), 1141608);
+    run.session.hexParser().SetCurrentListName("Boiler");
+    run.session.hexParser().SetCurrentListEnabled(false);
+    EXPECT_FALSE(run.session.Shutdown().failed());
+  }
+  ProgramRun next(dir.Path());
+  next.session.StartUp();
+  EXPECT_EQ(next.session.hexParser().List(1).name, "Boiler");
+  EXPECT_FALSE(next.session.hexParser().CurrentListEnabled());
+}
+
 // The files of the emulator and the CUSTOM table are saved the same way: a
 // FIFO or a link to nothing in their place stays as it is, and says so.
 TEST(SettingsSession, NoSaveReplacesWhatIsNoRegularFile) {

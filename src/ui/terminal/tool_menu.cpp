@@ -16,6 +16,7 @@
 #include "ui/config/settings_window.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/tools/utilities_window.h"
+#include "ui/parsers/parser_settings_window.h"
 #include "ui/widgets/widget_helpers.h"
 
 namespace {
@@ -98,6 +99,8 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   customTableButton_ = AddMenuButton("BtTableCustom", "CUSTOM Decod.",
                                      "Presentation of read data in a custom form");
   cmdListButton_ = AddMenuButton("BtListCmd", "Cmd list mode ", "Additional command list");
+  parserButton_ = AddMenuButton("BtParser", "Parser HEX", nullptr);
+  parserButton_->setEnabled(false);  // until the settings are there
 
   sentCommands_ = new TDataSendLog(terminal_, window_);
   directories_ = new TSettings(terminal_.prompt(), window_);
@@ -105,6 +108,7 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   utilities_ = new TFormUtilites(terminal_.prompt(), window_);
   customTable_ = new TfrmCustomTable(terminal_.customTable(), terminal_.prompt(), window_);
   cmdList_ = new TForm7(terminal_.commandList(), terminal_.prompt(), window_);
+  parserSettings_ = new TFormSettParser(window_);
 
   connect(menuButton_, &QPushButton::clicked, this, &ToolMenu::BtAddFunctionsClick);
   connect(modeButton_, &QPushButton::clicked, this, &ToolMenu::MonDialogClick);
@@ -115,6 +119,10 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   connect(utilitiesButton_, &QPushButton::clicked, this, &ToolMenu::BtUtilitesClick);
   connect(customTableButton_, &QPushButton::clicked, this, &ToolMenu::BtTableCustomClick);
   connect(cmdListButton_, &QPushButton::clicked, this, &ToolMenu::BtListCmdClick);
+  connect(parserButton_, &QPushButton::clicked, this, &ToolMenu::BtParserClick);
+  connect(parserSettings_, &TFormSettParser::Closed, this, &ToolMenu::ParserSettingsClosed);
+  connect(parserSettings_, &TFormSettParser::ParserFeedRequested, this,
+          &ToolMenu::ParserFeedRequested);
   connect(cmdList_, &TForm7::Closed, this, [this] { SetOpenLook(cmdListButton_, false); });
   connect(sentCommands_, &TDataSendLog::Closed, this, [this] { SetOpenLook(sentButton_, false); });
   connect(directories_, &TSettings::Closed, this, [this] { SetOpenLook(settButton_, false); });
@@ -184,6 +192,7 @@ void ToolMenu::SetSettingsSession(lorvex::SettingsSession* session) {
   session_ = session;
   directories_->SetGlobalSettings(session_ != nullptr ? &session_->config().Global() : nullptr);
   emulator_->SetSettingsSession(session_);
+  parserButton_->setEnabled(session_ != nullptr);
   LoadFromCore();
 }
 
@@ -213,6 +222,7 @@ void ToolMenu::CloseWindows() {
   if (customTable_->isVisible()) customTable_->SaveAtExit();
   customTable_->close();
   cmdList_->close();
+  parserSettings_->close();
 }
 
 // --- The menu ---------------------------------------------------------------------
@@ -306,4 +316,39 @@ void ToolMenu::BtListCmdClick() {
   const ButtonBusy busy(cmdListButton_);
   SetOpenLook(cmdListButton_, true);
   cmdList_->Open(StoredColour(windowColour_));
+}
+
+// --- Parser HEX settings ----------------------------------------------------------
+
+void ToolMenu::BtParserClick() {
+  if (session_ == nullptr) return;
+  // Like the row's number button: disabled while its window is open.
+  parserButton_->setEnabled(false);
+  SetOpenLook(parserButton_, true);
+  parserSettings_->Open(session_->hexParser().OpenParameter(0, lorvex::kWindowColour),
+                        StoredColour(windowColour_));
+}
+
+void ToolMenu::ParserSettingsClosed() {
+  parserButton_->setEnabled(session_ != nullptr);
+  SetOpenLook(parserButton_, false);
+  if (session_ == nullptr) return;
+  lorvex::HexParserSettingsStore& store = session_->hexParser();
+  store.CloseParameter(parserSettings_->Editor());
+  if (!parserSettings_->Editor().Saved()) return;
+  // The parser window would save on closing; until it exists its settings
+  // window does.
+  if (const lorvex::Error e = store.Save(); e.failed()) {
+    terminal_.events().WriteLogEvent(e.message, terminal_.clock().Now());
+  }
+}
+
+void ToolMenu::ParserFeedRequested(int port) {
+  const auto items = lorvex::HexParamEditor::SourcePortItems();
+  const auto index = static_cast<std::size_t>(port);
+  const std::string name = port >= 0 && index < items.size() ? items[index] : std::to_string(port);
+  terminal_.events().WriteLogEvent("The parser feed of " + name +
+                                       " cannot be switched on: the port's window is not "
+                                       "available yet",
+                                   terminal_.clock().Now());
 }

@@ -23,6 +23,7 @@ class QPushButton;
 class TDataSendLog;
 class TForm7;
 class TFormAnsSensor;
+class TFormSettParser;
 class TFormUtilites;
 class TfrmCustomTable;
 class TSettings;
@@ -77,6 +78,7 @@ class ToolMenu : public QFrame {
   TFormUtilites* UtilitiesWindow() const { return utilities_; }
   TfrmCustomTable* CustomTableWindow() const { return customTable_; }
   TForm7* CommandListWindow() const { return cmdList_; }
+  TFormSettParser* ParserSettingsWindow() const { return parserSettings_; }
 
  signals:
   void DialogModeChanged(bool dialogMode);
@@ -99,6 +101,9 @@ class ToolMenu : public QFrame {
   void BtUtilitesClick();
   void BtTableCustomClick();
   void BtListCmdClick();
+  void BtParserClick();
+  void ParserSettingsClosed();
+  void ParserFeedRequested(int port);
 
   lorvex::MainTerminal& terminal_;
   QWidget* window_;
@@ -110,6 +115,9 @@ class ToolMenu : public QFrame {
   QPushButton* utilitiesButton_ = nullptr;  // BtUtilites
   QPushButton* customTableButton_ = nullptr;  // BtTableCustom
   QPushButton* cmdListButton_ = nullptr;  // BtListCmd
+  // Until the parser window exists its place opens the settings of the
+  // current list's first parameter.
+  QPushButton* parserButton_ = nullptr;  // BtParser
   QPushButton* colourButton_ = nullptr;  // BTPalitra
   QPushButton* modeButton_ = nullptr;   // MonDialog
   QFrame* grid_ = nullptr;              // the menu's own buttons
@@ -122,6 +130,7 @@ class ToolMenu : public QFrame {
   TFormUtilites* utilities_ = nullptr;
   TfrmCustomTable* customTable_ = nullptr;
   TForm7* cmdList_ = nullptr;
+  TFormSettParser* parserSettings_ = nullptr;
   ColourChooser chooser_;
   bool open_ = false;
   bool dialogMode_ = true;
