@@ -53,8 +53,9 @@ TEST(CliEmulator, AnswersRecognisedRequestsFromTheChosenLists) {
   const Case cases[] = {{{}, "OK\r"}, {{"--emulate-list", "2"}, "LIST2\r"}};
   for (const Case& c : cases) {
     test::PtyPair pty;
+    // The duration counts from the start: room for a slow (sanitizer) start.
     std::vector<std::string> args = {"--port", pty.SlavePath(), "--emulate", file,
-                                     "--duration", "1500"};
+                                     "--duration", "6000"};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     CliProcess cli(args);
     ASSERT_TRUE(cli.WaitForStderr("Port open OK"));

@@ -143,6 +143,12 @@ class FileSendingOnAPty : public ::testing::Test {
   DrainingPeer peer_{pty_};
 };
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 TEST_F(FileSendingOnAPty, SendFileGoesOutByteExactInSlices) {
   ASSERT_TRUE(terminal_.connection().IsPortOpen());
   terminal_.rules().settings().set.fileSentAlert = true;  // "When the data file was sent"
@@ -151,6 +157,9 @@ TEST_F(FileSendingOnAPty, SendFileGoesOutByteExactInSlices) {
   std::vector<uint8_t> all;
   for (const std::size_t size : sizes) {
     SCOPED_TRACE(size);
+    // Under the thread sanitizer 16 MiB of HEX slices take minutes; the
+    // smaller files run the same threads.
+    if (kThreadSanitizer && size > (1u << 20)) continue;
     const std::vector<uint8_t> bytes = RandomBytes(size, static_cast<uint32_t>(size));
     WriteFile(dir_.File("data.bin"), bytes);
     const uint32_t sentBefore = terminal_.counters().Sent;
