@@ -160,6 +160,11 @@ void SendPipeline::LogSentLine(std::string_view text, bool withPortName, bool wi
   PrefixSwitches direction;
   direction.direction = display_.prefix.direction;
   BuildPrefix(prefix_, {}, direction, now, 0);
+  WriteSentLine(text, now);
+}
+
+// The prefix built in prefix_ and the text, in the sent-line colour.
+void SendPipeline::WriteSentLine(std::string_view text, TimeStamp now) {
   MemoUpdCall call;
   call.prefix = prefix_;
   call.text = text;
@@ -202,13 +207,7 @@ void SendPipeline::EchoFileCommand(std::string_view command) {
   const TimeStamp now = clock_.Now();
   prefix_.clear();
   BuildPrefix(prefix_, {}, timeAndDirection, now, 0);
-  MemoUpdCall call;
-  call.prefix = prefix_;
-  call.text = command;
-  call.time = now;
-  call.received = false;
-  call.colour = windowSettings_.sentColour;
-  log_.MemoUpd(call);
+  WriteSentLine(command, now);
 }
 
 void SendPipeline::AccountSentPacket() {

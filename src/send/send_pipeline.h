@@ -224,6 +224,7 @@ class SendPipeline {
   SendOutcome PortNotOpen();
   SendOutcome NotAvailable(std::string_view what);
   void EchoFileCommand(std::string_view command);
+  void WriteSentLine(std::string_view text, TimeStamp now);
   void AccountSentPacket();
   void BuildPrefix(std::string& out, std::string_view portName, const PrefixSwitches& switches,
                    TimeStamp t, std::size_t count) const;
