@@ -39,67 +39,12 @@ std::size_t DecodeHexText(std::string_view text, std::span<uint8_t> out) {
   return index;
 }
 
-bool HexParamMatches(const HexParamSettings& p, uint8_t port, const uint8_t* bytes,
-                     std::size_t k) {
-  if (!p.enabled || p.sourcePort != port) return false;
-  if (p.fixedLength && (p.length < 0 || static_cast<std::size_t>(p.length) != k)) return false;
-  const int used = BytesUsedByType(p.type);
-  for (int i = 0; i < used; ++i) {
-    const int32_t pos = p.positions[static_cast<std::size_t>(i)];
-    if (pos < 0 || static_cast<std::size_t>(pos) >= k) return false;
-  }
-  for (std::size_t i = 0; i < HexParamSettings::kMaskBytes; ++i) {
-    if (!p.maskUsed[i]) continue;
-    // Index 0 is not checked against K: an empty packet compares with the
-    // byte left over from an earlier packet, as the rule reads.
-    if (i >= 1 && i >= k) return false;
-    if (bytes[i] != p.mask[i]) return false;
-  }
-  return true;
-}
-
 bool RoundHalfEven(double x, int64_t& out) {
   if (std::isnan(x)) return false;
   const double r = std::nearbyint(x);  // default rounding: to nearest, ties to even
   if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) return false;
   out = static_cast<int64_t>(r);
   return true;
-}
-
-HexValue ExtractHexValue(const HexParamSettings& p, const uint8_t* bytes) {
-  HexValue v;
-  const int used = BytesUsedByType(p.type);
-  uint32_t raw = 0;
-  for (int i = 0; i < used; ++i)
-    raw |= uint32_t{bytes[p.positions[static_cast<std::size_t>(i)]]} << (8 * i);
-  v.raw = raw;
-  switch (static_cast<HexValueType>(p.type)) {
-    case HexValueType::kInt8:
-      v.value = static_cast<int8_t>(raw);
-      break;
-    case HexValueType::kInt16:
-      v.value = static_cast<int16_t>(raw);
-      break;
-    case HexValueType::kInt32:
-      v.value = static_cast<int32_t>(raw);
-      break;
-    case HexValueType::kFloat: {
-      v.isFloat = true;
-      v.floatValue = static_cast<double>(p.multiplier) *
-                     static_cast<double>(std::bit_cast<float>(raw));
-      if (!RoundHalfEven(v.floatValue, v.value)) {
-        v.floatFailed = true;
-        v.value = 0;
-      }
-      v.changeKey = raw;
-      return v;
-    }
-    default:  // unsigned types, and a damaged type byte read as uint8
-      v.value = raw;
-      break;
-  }
-  v.changeKey = v.value;
-  return v;
 }
 
 std::size_t FormatHexValueText(const HexValue& v, char* buf) {

@@ -43,6 +43,12 @@ TEST(HexTextDecode, KIsTheFinalIndexAtEverySplit) {
   EXPECT_EQ(DecodeHexText("01 02 03 04 ", small), 2u);  // beyond the room: ignored
 }
 
+// The rules read 16 bytes whatever the packet's length.
+std::vector<uint8_t> Padded(std::vector<uint8_t> bytes) {
+  bytes.resize(16);
+  return bytes;
+}
+
 HexParamSettings Param(uint8_t type, std::array<int32_t, 4> pos, uint8_t port = 0) {
   HexParamSettings p;
   p.enabled = true;
@@ -82,8 +88,9 @@ TEST(HexValues, EveryTypeGivesItsValueValueTextAndHexCell) {
   for (const Case& c : cases) {
     HexParamSettings p = Param(c.type, c.pos);
     p.multiplier = c.multiplier;
-    ASSERT_TRUE(HexParamMatches(p, 0, c.packet.data(), c.packet.size())) << int{c.type};
-    const HexValue v = ExtractHexValue(p, c.packet.data());
+    const std::vector<uint8_t> packet = Padded(c.packet);
+    ASSERT_TRUE(HexParamMatches(p, 0, packet.data(), c.packet.size())) << int{c.type};
+    const HexValue v = ExtractHexValue(p, packet.data());
     char buf[40];
     EXPECT_EQ(v.value, c.value) << int{c.type};
     EXPECT_EQ(std::string(buf, FormatHexValueText(v, buf)), c.valueText) << int{c.type};
@@ -92,7 +99,7 @@ TEST(HexValues, EveryTypeGivesItsValueValueTextAndHexCell) {
 }
 
 TEST(HexMatch, PositionsMasksPortsAndLengths) {
-  const std::vector<uint8_t> packet = {0xAA, 0xBB, 0xCC, 0xDD};
+  const std::vector<uint8_t> packet = Padded({0xAA, 0xBB, 0xCC, 0xDD});
   struct Case {
     const char* what;
     HexParamSettings p;
