@@ -325,6 +325,17 @@ const Row kCliOptionTable[] = {
      o.cmdList = static_cast<int>(v.number);
      return Done();
    }, .min = 1, .max = 999},
+  {.name = "--hex-parser",
+   .help = "run the HEX parser with the lists of \"ParserCfgHex\" in the\n"
+           "settings folder (read only); lists whose \"Main\" target is on\n"
+           "print their \"[ParsH001] ...\" lines (needs --read-mode hex)",
+   .set = [](CliOptions& o, const OptionValue&) { o.hexParser = true; return Done(); }},
+  {.name = "--hex-parser-log", .value = "FILE",
+   .help = "with --hex-parser: \"Start LOG in file\" into FILE",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.hexParserLogPath = v.text;
+     return Done();
+   }},
   {.name = "--cmd-list-cyclic", .help = "\"Cyclic\": the command list starts over at its end",
    .set = [](CliOptions& o, const OptionValue&) { o.cmdListCyclic = true; return Done(); }},
   {.help = "  In \"Byte by byte\" an empty line on standard input sends the next item of the\n"

@@ -83,6 +83,10 @@ struct CliOptions {
 
   // The answer emulator: lists of an ".ecfg" file, answering by itself.
   std::optional<std::string> emulateFile;
+  // The HEX parser with "ParserCfgHex" of the settings folder (read only),
+  // its result lines on; --hex-parser-log also starts its file log.
+  bool hexParser = false;
+  std::optional<std::string> hexParserLogPath;
   std::optional<int> emulateList;  // "Only this one " with this list; else all lists
 
   // The demo device alone on a pty linked at this path, until a signal.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -18,6 +19,8 @@
 #include "core/code_page.h"
 #include "core/safe_file.h"
 #include "demo/demo_device.h"
+#include "parsers/hex_parser.h"
+#include "terminal/hex_parser_outputs.h"
 #include "terminal/main_terminal.h"
 #include "terminal/settings_session.h"
 
@@ -271,9 +274,49 @@ struct CliRun {
   SystemClock clock;
   StderrPrompt prompt;
   ConsoleOutput console;
+  // --hex-parser; before the terminal, which may hand it a last packet when it goes.
+  std::optional<HexParserSettingsStore> hexStore;
+  std::unique_ptr<HexParser> hexParser;
+  std::unique_ptr<HexParserLogOutputs> hexOutputs;
   MainTerminal terminal;
   std::optional<CommandSender> sender;
 };
+
+// --hex-parser: "ParserCfgHex" of the settings folder read (never written),
+// the parser on with its result lines active; --hex-parser-log starts its
+// file log. False (with a message) when the options do not go together or
+// the log file cannot be made.
+bool StartHexParser(CliRun& run) {
+  const CliOptions& o = run.options;
+  if (!o.hexParser) {
+    if (!o.hexParserLogPath) return true;
+    std::fprintf(stderr, "lorvex-cli: --hex-parser-log goes with --hex-parser\n");
+    return false;
+  }
+  const std::string folder =
+      ResolveSettingsFolder(SettingsFolderInputsFromEnvironment(o.configDir));
+  constexpr uint32_t kDialogColour = 0xF0F0F0;  // shown nowhere in this program
+  run.hexStore.emplace(folder, kDialogColour);
+  const HexParserLoadReport report = run.hexStore->LoadReadOnly();
+  for (const std::string& note : report.notes)
+    std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(note).c_str());
+  for (const Error& e : report.errors)
+    std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
+  run.hexParser = std::make_unique<HexParser>(run.clock, *run.hexStore);
+  run.hexOutputs =
+      std::make_unique<HexParserLogOutputs>(run.terminal.log(), run.terminal.events(), run.clock);
+  run.hexParser->SetOutputs(run.hexOutputs.get());
+  run.hexParser->SetResultLogging(true);  // ">" pressed
+  if (o.hexParserLogPath) {
+    if (const Error e = run.hexParser->FileLog().Start(*o.hexParserLogPath); e.failed()) {
+      std::fprintf(stderr, "lorvex-cli: %s\n", e.message.c_str());
+      return false;
+    }
+  }
+  run.terminal.SetHexParser(run.hexParser.get());
+  run.terminal.SetHexParserOn(true);
+  return true;
+}
 
 // Applies the settings and options, starts the files and opens the port. An
 // exit status when the run ends here, before its loop.
@@ -336,6 +379,10 @@ std::optional<int> SetUp(CliRun& run) {
     return kExitUsage;
   }
   if (!PrepareCommandList(options, terminal.commandList())) {
+    console.Flush();
+    return kExitUsage;
+  }
+  if (!StartHexParser(run)) {
     console.Flush();
     return kExitUsage;
   }

@@ -39,6 +39,8 @@ class ReservedArray {
   const T* data() const { return data_; }
   std::size_t size() const { return count_; }
   T& operator[](std::size_t i) { return data_[i]; }
+  // Every element back to zero bytes; the pages are returned until touched again.
+  void Discard() { madvise(data_, Bytes(), MADV_DONTNEED); }
   const T& operator[](std::size_t i) const { return data_[i]; }
 
  private:

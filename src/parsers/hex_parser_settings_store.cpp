@@ -100,6 +100,27 @@ HexParserLoadReport HexParserSettingsStore::Load() {
   return report;
 }
 
+HexParserLoadReport HexParserSettingsStore::LoadReadOnly() {
+  HexParserLoadReport report;
+  config_ = HexParserConfig{};
+  const std::string path = PathOf(kHexParserFileName);
+  if (!FileExistsForLoading(path)) return report;
+  report.source = HexParserLoadSource::kCurrentFile;
+  FilePrefix file;
+  Error readError = ReadFilePrefix(path, kParserCfgHexSize, file);
+  const bool whole = !readError.failed() && DecodeParserCfgHex(file.bytes, config_);
+  ClampCurrentList(report);
+  if (file.longer) report.notes.push_back(LongerNote(kHexParserFileName, kParserCfgHexSize));
+  if (readError.failed()) {
+    report.errors.push_back(std::move(readError));
+  } else if (!whole) {
+    report.notes.push_back("Settings file " + std::string(kHexParserFileName) +
+                           " is shorter than " + std::to_string(kParserCfgHexSize) +
+                           " bytes; the missing lists have their defaults");
+  }
+  return report;
+}
+
 void HexParserSettingsStore::LoadCurrentFile(HexParserLoadReport& report) {
   report.source = HexParserLoadSource::kCurrentFile;
   FilePrefix file;

@@ -64,6 +64,10 @@ class HexParserSettingsStore {
 
   // --- Files ---
   HexParserLoadReport Load();
+  // The command-line program: reads "ParserCfgHex" only and writes nothing;
+  // a missing file gives the defaults, a short one its complete records and
+  // defaults for the rest (with a note).
+  HexParserLoadReport LoadReadOnly();
   // The parser window closes: writes "ParserCfgHex" whole.
   Error Save();
   // Program end: writes only when "ParserCfgHex" exists and is not empty.

@@ -108,6 +108,13 @@ class MainTerminal {
   CustomTableEditor& customTable() { return customTable_; }
   TimeStamp StartTime() const { return startTime_; }
 
+  // The HEX parser that the receive pump feeds while the "Parser HEX" switch
+  // is on; its owner (the parser window, lorvex-cli --hex-parser) attaches it
+  // and detaches it (null) before it goes.
+  void SetHexParser(HexParser* parser) { consumers_.SetHexParser(parser); }
+  void SetHexParserOn(bool on) { consumers_.SetHexParserOn(on); }
+  bool HexParserOn() const { return consumers_.HexParserOn(); }
+
   // Also hands every main-log line to listener (null detaches it).
   void SetLogLineListener(TextLogSink* listener) { textLogFanout_.SetListener(listener); }
 

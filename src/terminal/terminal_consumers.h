@@ -8,6 +8,7 @@
 
 #include "emulator/answer_emulator.h"
 #include "logfiles/log_recording.h"
+#include "parsers/hex_parser.h"
 #include "receive/log_rules.h"
 #include "receive/main_log.h"
 #include "receive/receive_pump.h"
@@ -32,6 +33,15 @@ class TerminalConsumers final : public LogRulesConsumers {
   void BinaryLogPacket(const uint8_t* bytes, std::size_t n) override {
     recording_.WriteReceived(bytes, n);
   }
+  // Hand-off 7, the HEX parser: only while the main window's "Parser HEX"
+  // switch is on.
+  void SetHexParser(HexParser* parser) { hexParser_ = parser; }
+  void SetHexParserOn(bool on) { hexParserOn_ = on; }
+  bool HexParserOn() const { return hexParserOn_ && hexParser_ != nullptr; }
+  void HexParserPacket(PortNumber port, std::string_view hexText, TimeStamp packetTime,
+                       bool hexMode) override {
+    if (HexParserOn()) hexParser_->ParseHexPacket(port, hexText, packetTime, hexMode);
+  }
   // Hand-off 9, the "After answering" sending mode.
   void SetAfterAnswer(std::function<void()> afterAnswer) { afterAnswer_ = std::move(afterAnswer); }
   void AfterAnswer() override {
@@ -41,6 +51,8 @@ class TerminalConsumers final : public LogRulesConsumers {
  private:
   LogRecording& recording_;
   AnswerEmulator* emulator_ = nullptr;
+  HexParser* hexParser_ = nullptr;
+  bool hexParserOn_ = false;
   std::function<void()> afterAnswer_;
 };
 
