@@ -73,6 +73,27 @@ void BM_ParseHexPacket(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseHexPacket)->Arg(20)->Arg(200);
 
+// A fixed number of packets outside the benchmark loop, for counting
+// instructions under a profiler: `hex_parser_bench --packets N LISTS`.
+int RunFixed(long packets, int lists) {
+  Setup setup(lists);
+  const std::string packet = "A5 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F ";
+  TimeStamp t = EncodeTimeStamp(2026, 12, 15, 12, 0, 0);
+  for (long i = 0; i < packets; ++i) {
+    setup.parser->ParseHexPacket(0, packet, t, true);
+    t += 1.0 / 86'400'000.0;
+  }
+  return setup.parser->Count(1, 0) == packets ? 0 : 1;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--packets")
+    return RunFixed(std::stol(argv[2]), std::stoi(argv[3]));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -61,7 +61,10 @@ std::size_t FormatHexValueText(const HexValue& v, char* buf) {
 }
 
 std::size_t FormatHexCellText(const HexParamSettings& p, const HexValue& v, char* buf) {
-  const std::size_t digits = static_cast<std::size_t>(BytesUsedByType(p.type)) * 2;
+  return FormatHexCellDigits(v, static_cast<std::size_t>(BytesUsedByType(p.type)) * 2, buf);
+}
+
+std::size_t FormatHexCellDigits(const HexValue& v, std::size_t digits, char* buf) {
   for (std::size_t i = 0; i < digits; ++i)
     buf[i] = kHexDigits[(v.raw >> (4 * (digits - 1 - i))) & 0xF];
   return digits;

@@ -51,7 +51,7 @@ constexpr int32_t ZoneBoundBit(int zone, ZoneBound bound) {
 }
 constexpr int32_t ZoneExpandBit(int zone) { return int32_t{1} << (zone + 8); }
 
-struct HexParamSettings {
+struct alignas(64) HexParamSettings {
   static constexpr std::size_t kRecordSize = 216;
   static constexpr std::size_t kMaskBytes = 16;
   static constexpr std::size_t kPositions = 4;
@@ -64,31 +64,35 @@ struct HexParamSettings {
 
   HexParamSettings();  // the defaults of the field table in hex_param_settings.cpp
 
+  // The fields the match test and the value cut read for every packet come
+  // first, in the first cache line (the file is read and written field by
+  // field, so the order here is free).
   std::array<bool, kMaskBytes> maskUsed{};     // compare packet byte i with mask[i]
-  uint8_t reserved16{};
   std::array<uint8_t, kMaskBytes> mask{};
-  uint8_t reserved33{};
   bool enabled{};                              // "Use this parser"
-  std::string name;
-  std::array<int32_t, kPositions> positions{};  // pos[k]: index of the byte of weight 2^(8k)
+  // The word at offset 180: bits 0..7 source port, bits 8..15 multigraph
+  // flags, bits 16..31 unused and kept.
+  uint8_t sourcePort{};
   uint8_t type{};                              // HexValueType, kept raw as read
   bool fixedLength{};                          // "Fixed:"
-  std::array<uint8_t, 2> reserved118{};
   int32_t length{};                            // fixed packet length
+  std::array<int32_t, kPositions> positions{};  // pos[k]: index of the byte of weight 2^(8k)
+  int32_t multiplier{};                        // float multiplier
+
+  uint8_t reserved16{};
+  uint8_t reserved33{};
+  std::array<uint8_t, 2> reserved118{};
+  std::string name;
   uint32_t rowColour{};
   int64_t graphUpper{};
   int64_t graphLower{};
   int32_t zoneFlags{};                         // see ZoneBoundBit, ZoneExpandBit
   std::array<HexZone, kZones> zones{};
-  // The word at offset 180: bits 0..7 source port, bits 8..15 multigraph
-  // flags, bits 16..31 unused and kept.
-  uint8_t sourcePort{};
   uint8_t multigraphFlags{};
   uint16_t sourceWordHigh{};
   // Multigraph settings; bits 16..23 of word 3 (offset 196) are the bar
   // chart's step index.
   std::array<int32_t, kMultigraphWords> multigraph{};
-  int32_t multiplier{};                        // float multiplier
   int32_t barCentre{};                         // bar chart centre value
   std::array<uint8_t, 4> reserved212{};
 

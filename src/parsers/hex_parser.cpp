@@ -56,7 +56,6 @@ double ApplyScale(double r, int index) {
 
 HexParser::HexParser(const Clock& clock, HexParserSettingsStore& store)
     : clock_(clock), store_(store) {
-  notify_.fill(true);
   ResetMinMaxState();
   plotMin_.fill(kMinStart);
   plotMax_.fill(kMaxStart);
@@ -68,7 +67,7 @@ HexParser::HexParser(const Clock& clock, HexParserSettingsStore& store)
     row.hexText.reserve(16);
   }
   for (std::string& f : fileFragment_) f.reserve(192);
-  cellTime_.reserve(32);
+  statusTime_.reserve(32);
   stampText_.reserve(40);
   inputText_.reserve(256);
   sizeText_.reserve(16);
@@ -85,10 +84,12 @@ void HexParser::SetOutputs(HexParserOutputs* outputs) {
 }
 
 void HexParser::ResetMinMaxState() {
-  min_.fill(kMinStart);
-  max_.fill(kMaxStart);
-  minTime_.fill(0.0);
-  maxTime_.fill(0.0);
+  for (SlotState& s : slots_) {
+    s.min = kMinStart;
+    s.max = kMaxStart;
+    s.minTime = 0.0;
+    s.maxTime = 0.0;
+  }
 }
 
 // --- Packet input ------------------------------------------------------------
@@ -101,8 +102,8 @@ void HexParser::ParseHexPacket(PortNumber port, std::string_view hexText, TimeSt
     inputWarning_ = true;
     sizeText_.assign("---");
     lastPort_ = port;
-    cellTime_.clear();
-    if (time > 0) AppendClock(cellTime_, time); else cellTime_.assign(kNoTimeCell);
+    packetTime_ = time;
+    statusTimeStale_ = true;
     return;
   }
   const std::size_t k = DecodeHexText(hexText, std::span<uint8_t>(packet_.data(), kPacketRoom));
@@ -132,21 +133,26 @@ void HexParser::ParseHexBytes(PortNumber port, const uint8_t* bytes, std::size_t
 }
 
 void HexParser::ParseBytes(PortNumber port, std::size_t k, TimeStamp time) {
-  cellTime_.clear();
-  stampText_.clear();
-  if (time > 0) {
-    AppendClock(cellTime_, time);
-    cellTime_.push_back(' ');
-  } else {
-    cellTime_.assign(kNoTimeCell);
-  }
-  AppendTimeStampText(stampText_, true, windows_.fullDates, time);
+  packetTime_ = time;
+  statusTimeStale_ = true;
+  stampStale_ = true;
   ++packetCounter_;
+  RefreshMatchers();
   for (HexRowView& row : rows_) row.bold = false;
   for (int list = 1; list <= kListCount; ++list) {
     if (store_.Options(list).enabled) ProcessList(list, port, k, time);
   }
   lastPort_ = port;
+}
+
+void HexParser::RefreshMatchers() {
+  if (matchersRevision_ == store_.ParamRevision()) return;
+  matchersRevision_ = store_.ParamRevision();
+  for (int list = 1; list <= kListCount; ++list) {
+    const HexListSettings& settings = store_.List(list);
+    for (int j = 0; j < kParamCount; ++j)
+      matchers_[Slot(list, j)] = MakeHexParamMatcher(settings.params[static_cast<std::size_t>(j)]);
+  }
 }
 
 void HexParser::ProcessList(int list, PortNumber port, std::size_t k, TimeStamp time) {
@@ -166,16 +172,26 @@ void HexParser::ProcessList(int list, PortNumber port, std::size_t k, TimeStamp 
       buffer.Append(time, buffer.Last().value);
     }
   }
+  // A list that is neither shown, buffered nor logged only keeps its counts,
+  // values and extremes: the common case when many lists are enabled.
+  const bool quiet = !current && list != bufferedList_ && !logTargets && !fileLog_.IsOpen();
   bool anyMatched = false;
   multigraphRedraw_ = false;
   const uint8_t* bytes = packet_.data();
+  const HexBeyondMask beyond = BeyondMaskFor(k);
   for (int j = 0; j < kParamCount; ++j) {
     const std::size_t slot = Slot(list, j);
-    matched_[slot] = false;
-    const HexParamSettings& p = settings.params[static_cast<std::size_t>(j)];
-    if (!HexParamMatches(p, port, bytes, k)) continue;
+    slots_[slot].matched = false;
+    const HexParamMatcher& m = matchers_[slot];
+    if (!HexParamMatches(m, port, bytes, k, beyond)) continue;
     anyMatched = true;
-    AfterMatch(list, j, p, options, ExtractHexValue(p, bytes), time, logTargets);
+    const HexValue v = ExtractHexValue(m, bytes);
+    if (quiet) {
+      RecordMatch(slots_[slot], static_cast<std::size_t>(j), v, time);
+      continue;
+    }
+    AfterMatch(list, j, settings.params[static_cast<std::size_t>(j)], options, v, time,
+               logTargets);
   }
   if (syncBuffers && !anyMatched) {
     for (int b = 0; b < kParamCount; ++b) buffers_[static_cast<std::size_t>(b)]->RemoveLast();
@@ -185,35 +201,44 @@ void HexParser::ProcessList(int list, PortNumber port, std::size_t k, TimeStamp 
   if (current && math_.enabled && anyMatched) ComputeMath(time);
 }
 
+bool HexParser::RecordMatch(SlotState& slot, std::size_t j, const HexValue& v, TimeStamp time) {
+  slot.matched = true;
+  ++slot.count;
+  fragmentSet_[j] = false;
+  slot.value = v.value;
+  const bool changed = v.changeKey != slot.previous;
+  slot.previous = v.changeKey;
+  if (v.value < slot.min) {
+    slot.min = v.value;
+    slot.minTime = time;
+  }
+  if (v.value > slot.max) {
+    slot.max = v.value;
+    slot.maxTime = time;
+  }
+  return changed;
+}
+
 void HexParser::AfterMatch(int list, int j, const HexParamSettings& p,
                            const HexListOptions& options, const HexValue& v, TimeStamp time,
                            bool logTargets) {
-  const std::size_t slot = Slot(list, j);
+  SlotState& slot = At(list, j);
   const std::size_t uj = static_cast<std::size_t>(j);
   const bool current = list == store_.CurrentList();
   const bool fileOn = fileLog_.IsOpen();
-  matched_[slot] = true;
-  ++count_[slot];
+  const bool changed = RecordMatch(slot, uj, v, time);
   fileFragment_[uj].clear();
-  fragmentSet_[uj] = false;
 
   char valueBuf[40];
   std::size_t valueLen = 0;
-  if ((current && live_) || fileOn || logTargets) valueLen = FormatHexValueText(v, valueBuf);
+  if (fileOn || logTargets) valueLen = FormatHexValueText(v, valueBuf);
   const std::string_view valueText(valueBuf, valueLen);
 
   if (current && live_) {
-    HexRowView& row = rows_[uj];
-    row.timeText.assign(cellTime_);
-    row.bold = true;
-    char hexBuf[8];
-    row.hexText.assign(hexBuf, FormatHexCellText(p, v, hexBuf));
-    row.valueText.assign(valueText);
+    rows_[uj].bold = true;
+    rowMatches_[uj] = {time, v, static_cast<uint8_t>(TypeBytes(p.type) * 2), true};
   }
 
-  value_[slot] = v.value;
-  const bool changed = v.changeKey != previous_[slot];
-  previous_[slot] = v.changeKey;
 
   if (current && windows_.multigraphOpen && out_->AddMultiGraphPoint(j, time, v.value))
     multigraphRedraw_ = true;
@@ -233,7 +258,7 @@ void HexParser::AfterMatch(int list, int j, const HexParamSettings& p,
     std::string& f = fileFragment_[uj];
     f.append(p.name);
     f.push_back(' ');
-    f.append(stampText_);
+    f.append(StampText());
     f.push_back(' ');
     f.append(valueText);
     f.push_back(' ');
@@ -246,14 +271,6 @@ void HexParser::AfterMatch(int list, int j, const HexParamSettings& p,
     logLine_.push_back(' ');
   }
 
-  if (v.value < min_[slot]) {
-    min_[slot] = v.value;
-    minTime_[slot] = time;
-  }
-  if (v.value > max_[slot]) {
-    max_[slot] = v.value;
-    maxTime_[slot] = time;
-  }
   if (current) {
     plotMin_[uj] = std::min(plotMin_[uj], v.value);
     plotMax_[uj] = std::max(plotMax_[uj], v.value);
@@ -299,7 +316,7 @@ void HexParser::BringForward(int list, int j, const HexParamSettings& p) {
   HexParserAlert alert;
   alert.list = list;
   alert.param = j;
-  alert.notice = At(notify_, list, j);
+  alert.notice = At(list, j).notify;
   alert.text = std::to_string(j + 1) + ": " + p.name;
   alert_ = std::move(alert);
 }
@@ -327,7 +344,7 @@ void HexParser::WriteLogLines(int list, const HexListSettings& settings,
   prefix[8] = static_cast<char>('0' + list % 10);
   prefix[9] = ']';
   const std::string_view prefixText(prefix, 10);
-  lineOut_.assign(stampText_);
+  lineOut_.assign(StampText());
   lineOut_.append(logLine_);
   if (options.logMain) out_->MainLogLine(prefixText, lineOut_, time, options.logColour);
   if (options.logSecondary || (options.logParser && windows_.parserLogOpen)) {
@@ -396,6 +413,43 @@ void HexParser::ComputeMath(TimeStamp time) {
 
 // --- Lists -------------------------------------------------------------------
 
+const HexRowView& HexParser::Row(int param) const {
+  const auto j = static_cast<std::size_t>(param);
+  HexRowView& row = rows_[j];
+  RowMatch& m = rowMatches_[j];
+  if (!m.pending) return row;
+  m.pending = false;
+  row.timeText.clear();
+  if (m.time > 0) {
+    AppendClock(row.timeText, m.time);
+    row.timeText.push_back(' ');
+  } else {
+    row.timeText.assign(kNoTimeCell);
+  }
+  char buf[40];
+  row.valueText.assign(buf, FormatHexValueText(m.value, buf));
+  row.hexText.assign(buf, FormatHexCellDigits(m.value, m.hexDigits, buf));
+  return row;
+}
+
+const std::string& HexParser::StatusTimeText() const {
+  if (statusTimeStale_) {
+    statusTimeStale_ = false;
+    statusTime_.clear();
+    if (packetTime_ > 0) AppendClock(statusTime_, packetTime_); else statusTime_.assign(kNoTimeCell);
+  }
+  return statusTime_;
+}
+
+const std::string& HexParser::StampText() {
+  if (stampStale_) {
+    stampStale_ = false;
+    stampText_.clear();
+    AppendTimeStampText(stampText_, true, windows_.fullDates, packetTime_);
+  }
+  return stampText_;
+}
+
 void HexParser::SelectParserList(int n) {
   (void)store_.FollowTerminalSet(n);  // the list stays when sync is off or n is out of range
   ShowCurrentList();
@@ -411,6 +465,7 @@ void HexParser::ShowCurrentList() {
     const HexParamSettings& p = settings.params[static_cast<std::size_t>(j)];
     HexRowView& row = rows_[static_cast<std::size_t>(j)];
     row.bold = false;
+    rowMatches_[static_cast<std::size_t>(j)].pending = false;
     if (p.enabled) {
       if (firstEnabled == kNone) firstEnabled = j;
       row.timeText.assign(kWait);
@@ -458,7 +513,7 @@ std::optional<HexParserAlert> HexParser::TakeAlert() {
 
 void HexParser::NoticeAnswered(int list, int param, bool doNotNotify) {
   if (list < 1 || list > kListCount || param < 0 || param >= kParamCount) return;
-  notify_[Slot(list, param)] = !doNotNotify;
+  At(list, param).notify = !doNotNotify;
 }
 
 void HexParser::TakeNotifyRequests() {
@@ -466,7 +521,7 @@ void HexParser::TakeNotifyRequests() {
   if (!requests.Any()) return;
   for (int list = 1; list <= kListCount; ++list)
     for (int j = 0; j < kParamCount; ++j)
-      if (requests.Test(list, j)) notify_[Slot(list, j)] = true;
+      if (requests.Test(list, j)) At(list, j).notify = true;
 }
 
 void HexParser::SetGraphParam(int param) {
@@ -478,19 +533,21 @@ void HexParser::SetGraphParam(int param) {
 
 void HexParser::ResetMinMax(int param) {
   if (param < 0 || param >= kParamCount) return;
-  const std::size_t slot = Slot(store_.CurrentList(), param);
-  min_[slot] = kMinStart;
-  max_[slot] = kMaxStart;
-  minTime_[slot] = 0.0;
-  maxTime_[slot] = 0.0;
+  SlotState& slot = At(store_.CurrentList(), param);
+  slot.min = kMinStart;
+  slot.max = kMaxStart;
+  slot.minTime = 0.0;
+  slot.maxTime = 0.0;
   plotMin_[static_cast<std::size_t>(param)] = kMinStart;
   plotMax_[static_cast<std::size_t>(param)] = kMaxStart;
 }
 
-void HexParser::ResetCounts() { count_.fill(0); }
+void HexParser::ResetCounts() {
+  for (SlotState& s : slots_) s.count = 0;
+}
 
 void HexParser::ResetCount(int param) {
-  if (param >= 0 && param < kParamCount) count_[Slot(store_.CurrentList(), param)] = 0;
+  if (param >= 0 && param < kParamCount) At(store_.CurrentList(), param).count = 0;
 }
 
 void HexParser::ClearPlotBuffer(int param) {

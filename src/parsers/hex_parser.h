@@ -137,7 +137,7 @@ class HexParser {
   void NoticeAnswered(int list, int param, bool doNotNotify);
   // Takes the store's re-arm requests (settings saved or pasted).
   void TakeNotifyRequests();
-  bool NotifyArmed(int list, int param) const { return At(notify_, list, param); }
+  bool NotifyArmed(int list, int param) const { return At(list, param).notify; }
 
   // --- Switches --------------------------------------------------------------
   // ">" / "||" of the output group.
@@ -186,7 +186,8 @@ class HexParser {
   const HexParserFileLog& FileLog() const { return fileLog_; }
 
   // --- What the window reads once per tick -----------------------------------
-  const HexRowView& Row(int param) const { return rows_[static_cast<std::size_t>(param)]; }
+  // Texts are made here, when the window reads them, not once per packet.
+  const HexRowView& Row(int param) const;
   int32_t PacketCounter() const { return packetCounter_; }
   // "Cnt : N"
   std::string CounterText() const;
@@ -194,7 +195,8 @@ class HexParser {
   bool InputWarning() const { return inputWarning_; }  // the "HEX mode" text on yellow
   const std::string& SizeText() const { return sizeText_; }
   PortNumber LastPort() const { return lastPort_; }
-  const std::string& StatusTimeText() const { return cellTime_; }
+  // "hh:mm:ss:zzz" of the last packet, or "--:--:--:---".
+  const std::string& StatusTimeText() const;
   // The status labels' colour: kNone-like 0 with useWindow true for port 0.
   bool StatusInWindowColour() const { return lastPort_ == kMainPort; }
   uint32_t StatusColour() const;
@@ -204,13 +206,13 @@ class HexParser {
   std::string GraphFillText() const;
 
   // --- Per (list, parameter) state; list 1..200, param 0..15 ---
-  int64_t Value(int list, int param) const { return At(value_, list, param); }
-  int32_t Count(int list, int param) const { return At(count_, list, param); }
-  bool MatchedInPacket(int list, int param) const { return At(matched_, list, param); }
-  int64_t Minimum(int list, int param) const { return At(min_, list, param); }
-  int64_t Maximum(int list, int param) const { return At(max_, list, param); }
-  TimeStamp MinimumTime(int list, int param) const { return At(minTime_, list, param); }
-  TimeStamp MaximumTime(int list, int param) const { return At(maxTime_, list, param); }
+  int64_t Value(int list, int param) const { return At(list, param).value; }
+  int32_t Count(int list, int param) const { return At(list, param).count; }
+  bool MatchedInPacket(int list, int param) const { return At(list, param).matched; }
+  int64_t Minimum(int list, int param) const { return At(list, param).min; }
+  int64_t Maximum(int list, int param) const { return At(list, param).max; }
+  TimeStamp MinimumTime(int list, int param) const { return At(list, param).minTime; }
+  TimeStamp MaximumTime(int list, int param) const { return At(list, param).maxTime; }
   int64_t PlotMinimum(int param) const { return plotMin_[static_cast<std::size_t>(param)]; }
   int64_t PlotMaximum(int param) const { return plotMax_[static_cast<std::size_t>(param)]; }
 
@@ -218,17 +220,29 @@ class HexParser {
   const PlotBuffer& Buffer(int index) const { return *buffers_[static_cast<std::size_t>(index)]; }
 
  private:
-  template <typename T>
-  using PerParam = std::array<T, static_cast<std::size_t>(kListCount) * kParamCount>;
+  // The running state of one (list, parameter), in one cache line: a match
+  // touches all of it.
+  struct alignas(64) SlotState {
+    int64_t value = 0;
+    int64_t previous = 0;  // the change key of the last value
+    int64_t min = kMinStart;
+    int64_t max = kMaxStart;
+    TimeStamp minTime = 0.0;
+    TimeStamp maxTime = 0.0;
+    int32_t count = 0;
+    bool matched = false;  // in the last packet
+    bool notify = true;    // the notice of its alert is wanted
+  };
   static std::size_t Slot(int list, int param) {
     return static_cast<std::size_t>(list - 1) * kParamCount + static_cast<std::size_t>(param);
   }
-  template <typename T>
-  static T At(const PerParam<T>& a, int list, int param) {
-    return a[Slot(list, param)];
-  }
+  const SlotState& At(int list, int param) const { return slots_[Slot(list, param)]; }
+  SlotState& At(int list, int param) { return slots_[Slot(list, param)]; }
 
   void ParseBytes(PortNumber port, std::size_t k, TimeStamp time);
+  void RefreshMatchers();
+  // The state every match updates; true when the value changed.
+  inline bool RecordMatch(SlotState& slot, std::size_t j, const HexValue& v, TimeStamp time);
   void ProcessList(int list, PortNumber port, std::size_t k, TimeStamp time);
   void AfterMatch(int list, int j, const HexParamSettings& p, const HexListOptions& options,
                   const HexValue& v, TimeStamp time, bool logTargets);
@@ -265,15 +279,11 @@ class HexParser {
   bool mathError_ = false;
   bool multigraphRedraw_ = false;  // an AddMultiGraphPoint of this list asked for a redraw
 
-  PerParam<int64_t> value_{};
-  PerParam<int64_t> previous_{};
-  PerParam<int32_t> count_{};
-  PerParam<bool> matched_{};
-  PerParam<int64_t> min_{};
-  PerParam<int64_t> max_{};
-  PerParam<TimeStamp> minTime_{};
-  PerParam<TimeStamp> maxTime_{};
-  PerParam<bool> notify_{};
+  std::array<SlotState, static_cast<std::size_t>(kListCount) * kParamCount> slots_{};
+  // The settings of every parameter as the match test reads them, remade
+  // when the store's parameter revision moves.
+  std::array<HexParamMatcher, static_cast<std::size_t>(kListCount) * kParamCount> matchers_{};
+  uint64_t matchersRevision_ = ~uint64_t{0};
   std::array<int64_t, kParamCount> plotMin_{};
   std::array<int64_t, kParamCount> plotMax_{};
   std::array<std::string, kParamCount> fileFragment_;
@@ -281,12 +291,25 @@ class HexParser {
 
   std::vector<std::unique_ptr<PlotBuffer>> buffers_;  // 16 + MathBuffer, made once
 
-  std::array<HexRowView, kParamCount> rows_;
+  // The current list's rows: the last match of each is kept raw and turned
+  // into texts when Row() is read.
+  struct RowMatch {
+    TimeStamp time = 0.0;
+    HexValue value;
+    uint8_t hexDigits = 2;
+    bool pending = false;
+  };
+  mutable std::array<HexRowView, kParamCount> rows_;
+  mutable std::array<RowMatch, kParamCount> rowMatches_{};
   std::optional<HexParserAlert> alert_;
 
   // Texts reused from packet to packet.
-  std::string cellTime_;     // "hh:mm:ss:zzz " or "--:--:--:---"
-  std::string stampText_;    // " [hh:nn:ss:zzz] " or "NO Time"
+  TimeStamp packetTime_ = 0.0;
+  mutable std::string statusTime_;  // made on reading
+  mutable bool statusTimeStale_ = true;
+  std::string stampText_;    // " [hh:nn:ss:zzz] " or "NO Time", made on first use
+  bool stampStale_ = true;
+  const std::string& StampText();
   std::string inputText_;
   std::string sizeText_;
   bool inputWarning_ = false;

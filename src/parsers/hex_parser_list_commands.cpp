@@ -16,19 +16,8 @@ std::size_t ParamIndex(int param) { return static_cast<std::size_t>(param); }
 
 }  // namespace
 
-const HexListSettings& HexParserSettingsStore::List(int number) const {
-  return config_.lists[ListIndex(number)];
-}
-
-const HexListOptions& HexParserSettingsStore::Options(int number) const {
-  return config_.options[ListIndex(number)];
-}
-
-HexListOptions& HexParserSettingsStore::Options(int number) {
-  return config_.options[ListIndex(number)];
-}
-
 HexListSettings& HexParserSettingsStore::CurrentListSettings() {
+  ++paramRevision_;
   return config_.lists[ListIndex(config_.currentList)];
 }
 
@@ -54,6 +43,7 @@ HexParameter HexParserSettingsStore::Parameter(int param) const {
 
 void HexParserSettingsStore::StoreParameter(int list, int param, const HexParameter& parameter) {
   if (!ValidParam(param) || list < 1 || list > kListCount) return;
+  ++paramRevision_;
   config_.lists[ListIndex(list)].params[ParamIndex(param)] = parameter.settings;
   SetChangeOptions(Options(list), ParamIndex(param), parameter.change);
 }

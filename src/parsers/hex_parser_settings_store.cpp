@@ -82,6 +82,7 @@ std::string HexParserSettingsStore::PathOf(std::string_view fileName) const {
 HexParserLoadReport HexParserSettingsStore::Load() {
   HexParserLoadReport report;
   config_ = HexParserConfig{};
+  ++paramRevision_;
   const bool hasShort = FileExistsForLoading(PathOf(kOldShortHexParserFileName));
   const bool hasLong = FileExistsForLoading(PathOf(kOldLongHexParserFileName));
   const bool hasCurrent = FileExistsForLoading(PathOf(kHexParserFileName));
@@ -103,6 +104,7 @@ HexParserLoadReport HexParserSettingsStore::Load() {
 HexParserLoadReport HexParserSettingsStore::LoadReadOnly() {
   HexParserLoadReport report;
   config_ = HexParserConfig{};
+  ++paramRevision_;
   const std::string path = PathOf(kHexParserFileName);
   if (!FileExistsForLoading(path)) return report;
   report.source = HexParserLoadSource::kCurrentFile;
@@ -157,6 +159,7 @@ void HexParserSettingsStore::ConvertOldFile(std::string_view fileName, int listC
 void HexParserSettingsStore::CreateDefaults(HexParserLoadReport& report) {
   report.source = HexParserLoadSource::kDefaults;
   config_ = HexParserConfig{};
+  ++paramRevision_;
   WriteDuringLoad(report);
 }
 

@@ -10,6 +10,7 @@
 // writes the files; the parser engine reads the lists through this object.
 
 #include <bitset>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,10 +76,14 @@ class HexParserSettingsStore {
 
   // --- What the engine and the windows read ---
   const HexParserConfig& Config() const { return config_; }
+  // Changes whenever a parameter's settings may have changed, so the engine
+  // knows when to remake what it keeps of them.
+  uint64_t ParamRevision() const { return paramRevision_; }
   // List 1..200; any other number gives list 1.
-  const HexListSettings& List(int number) const;
-  const HexListOptions& Options(int number) const;
-  HexListOptions& Options(int number);
+  // Inline: the engine reads them for every list of every packet.
+  const HexListSettings& List(int number) const { return config_.lists[ListSlot(number)]; }
+  const HexListOptions& Options(int number) const { return config_.options[ListSlot(number)]; }
+  HexListOptions& Options(int number) { return config_.options[ListSlot(number)]; }
   int CurrentList() const { return config_.currentList; }
   bool SyncWithTerminal() const { return config_.syncWithTerminal; }
   void SetSyncWithTerminal(bool on) { config_.syncWithTerminal = on; }
@@ -140,6 +145,9 @@ class HexParserSettingsStore {
 
  private:
   bool ValidParam(int param) const { return param >= 0 && param < kParamCount; }
+  static std::size_t ListSlot(int number) {
+    return static_cast<std::size_t>(number >= 1 && number <= kListCount ? number - 1 : 0);
+  }
   HexListSettings& CurrentListSettings();
   HexListOptions& CurrentOptions();
   void StoreParameter(int list, int param, const HexParameter& parameter);
@@ -152,6 +160,7 @@ class HexParserSettingsStore {
 
   std::string folder_;
   HexParserConfig config_;
+  uint64_t paramRevision_ = 0;  // bumped by every path that writes config_.lists
   HexNotifyRequests notify_;
   ParamClipboard clipboard_;
   HexListSettings listClipboard_;

@@ -446,5 +446,23 @@ TEST_F(HexParserEngine, SelectParserListFollowsTheSetOnlyWithSync) {
   EXPECT_EQ(store_->CurrentList(), 3);
 }
 
+// The engine keeps its own packed copy of the settings for the match test:
+// every edit through the store must reach it before the next packet.
+TEST_F(HexParserEngine, EditsOfTheListReachTheMatchTestAtTheNextPacket) {
+  Use(1, 0, 0, "A");
+  Use(1, 1, 1, "B");
+  Start(1);
+  Packet("05 07 ");
+  EXPECT_EQ(parser_->Count(1, 0), 1);
+  store_->CopyRow(1);   // B: position 1
+  store_->PasteRow(0);  // A now reads position 1 too
+  Packet("05 09 ");
+  EXPECT_EQ(parser_->Value(1, 0), 9);
+  store_->DeleteRow(0, kDialog);
+  Packet("05 0A ");
+  EXPECT_EQ(parser_->Count(1, 0), 2);  // no longer enabled
+  EXPECT_EQ(parser_->Count(1, 1), 3);
+}
+
 }  // namespace
 }  // namespace lorvex
