@@ -118,6 +118,10 @@ std::string HexParserSettingsStore::OtherListsButtonText() const {
   return otherListsEnabled_ ? "Disable other lists" : "Enable other lists";
 }
 
+void HexParserSettingsStore::SetParserLogBackground(uint32_t colour) {
+  for (HexListOptions& options : config_.options) options.parserLogBackground = colour;
+}
+
 bool HexParserSettingsStore::ClearList() {
   if (!clearArmed_) return false;
   clearArmed_ = false;

@@ -127,6 +127,9 @@ class HexParserSettingsStore {
   // included, to the opposite of the last press; the first press disables.
   void ToggleOtherLists();
   std::string OtherListsButtonText() const;
+  // The parser log window has closed: its background colour becomes that of
+  // every list.
+  void SetParserLogBackground(uint32_t colour);
 
   // "CLEAR List" works only after its safety radio button was clicked.
   void ArmClearList() { clearArmed_ = true; }

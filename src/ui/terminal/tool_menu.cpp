@@ -17,6 +17,7 @@
 #include "ui/widgets/ui_text.h"
 #include "ui/tools/utilities_window.h"
 #include "ui/parsers/parser_settings_window.h"
+#include "ui/parsers/parser_log_window.h"
 #include "ui/widgets/widget_helpers.h"
 
 namespace {
@@ -109,6 +110,12 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   customTable_ = new TfrmCustomTable(terminal_.customTable(), terminal_.prompt(), window_);
   cmdList_ = new TForm7(terminal_.commandList(), terminal_.prompt(), window_);
   parserSettings_ = new TFormSettParser(window_);
+  parserLog_ = new ParserLogWindow(terminal_.prompt(), window_);
+  parserLog_->SetLogFontSettings(&terminal_.windowSettings());
+  parserLog_->SetLogFolder([this] {
+    const std::string dir = session_ != nullptr ? session_->config().Global().logDir : "";
+    return dir.empty() ? terminal_.recording().ProgramDir() : dir;
+  });
 
   connect(menuButton_, &QPushButton::clicked, this, &ToolMenu::BtAddFunctionsClick);
   connect(modeButton_, &QPushButton::clicked, this, &ToolMenu::MonDialogClick);
@@ -223,6 +230,7 @@ void ToolMenu::CloseWindows() {
   customTable_->close();
   cmdList_->close();
   parserSettings_->close();
+  parserLog_->close();
 }
 
 // --- The menu ---------------------------------------------------------------------

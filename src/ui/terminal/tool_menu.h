@@ -19,6 +19,7 @@
 
 #include "terminal/main_terminal.h"
 
+class ParserLogWindow;
 class QPushButton;
 class TDataSendLog;
 class TForm7;
@@ -79,6 +80,8 @@ class ToolMenu : public QFrame {
   TfrmCustomTable* CustomTableWindow() const { return customTable_; }
   TForm7* CommandListWindow() const { return cmdList_; }
   TFormSettParser* ParserSettingsWindow() const { return parserSettings_; }
+  // "ParserHEX Log": created here, opened and fed by the parser window.
+  ParserLogWindow* ParserLog() const { return parserLog_; }
 
  signals:
   void DialogModeChanged(bool dialogMode);
@@ -131,6 +134,7 @@ class ToolMenu : public QFrame {
   TfrmCustomTable* customTable_ = nullptr;
   TForm7* cmdList_ = nullptr;
   TFormSettParser* parserSettings_ = nullptr;
+  ParserLogWindow* parserLog_ = nullptr;
   ColourChooser chooser_;
   bool open_ = false;
   bool dialogMode_ = true;
