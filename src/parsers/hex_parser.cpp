@@ -95,6 +95,7 @@ void HexParser::ResetMinMaxState() {
 
 void HexParser::ParseHexPacket(PortNumber port, std::string_view hexText, TimeStamp time,
                                bool hexMode) {
+  ++changes_;
   if (!hexMode) {
     ++packetCounter_;
     inputText_.assign(kHexOnlyText);
@@ -132,6 +133,7 @@ void HexParser::ParseHexBytes(PortNumber port, const uint8_t* bytes, std::size_t
 }
 
 void HexParser::ParseBytes(PortNumber port, std::size_t k, TimeStamp time) {
+  ++changes_;
   cellTime_.clear();
   stampText_.clear();
   if (time > 0) {
@@ -402,6 +404,7 @@ void HexParser::SelectParserList(int n) {
 }
 
 void HexParser::ShowCurrentList() {
+  ++changes_;
   live_ = true;
   const int list = store_.CurrentList();
   const HexListSettings& settings = store_.List(list);
@@ -432,6 +435,34 @@ void HexParser::ShowCurrentList() {
   mathText_.assign(kWait);
   mathError_ = false;
   timeSync_ = options.syncGraphsByTime;
+}
+
+void HexParser::ShowRow(int param) {
+  if (param < 0 || param >= kParamCount) return;
+  ++changes_;
+  const int list = store_.CurrentList();
+  const HexParamSettings& p = store_.List(list).params[static_cast<std::size_t>(param)];
+  fileFragment_[static_cast<std::size_t>(param)].clear();
+  fragmentSet_[static_cast<std::size_t>(param)] = false;
+  HexRowView& row = rows_[static_cast<std::size_t>(param)];
+  row.bold = false;
+  row.colour = 0;
+  row.useWindowColour = true;
+  if (!p.enabled) {
+    row.timeText.clear();
+    row.valueText.clear();
+    row.hexText.clear();
+  } else if (!store_.Options(list).enabled) {
+    row.timeText.assign(kNoTimeCell);
+    row.valueText.assign("----------");
+    row.hexText.assign(kWait);
+  } else {
+    row.timeText.assign(kWait);
+    row.valueText.assign(kWait);
+    row.hexText.assign(kWait);
+    row.colour = p.rowColour;
+    row.useWindowColour = false;
+  }
 }
 
 // --- Window life -----------------------------------------------------------------
@@ -478,6 +509,7 @@ void HexParser::SetGraphParam(int param) {
 
 void HexParser::ResetMinMax(int param) {
   if (param < 0 || param >= kParamCount) return;
+  ++changes_;
   const std::size_t slot = Slot(store_.CurrentList(), param);
   min_[slot] = kMinStart;
   max_[slot] = kMaxStart;
@@ -487,14 +519,16 @@ void HexParser::ResetMinMax(int param) {
   plotMax_[static_cast<std::size_t>(param)] = kMaxStart;
 }
 
-void HexParser::ResetCounts() { count_.fill(0); }
+void HexParser::ResetCounts() { ++changes_; count_.fill(0); }
 
 void HexParser::ResetCount(int param) {
+  ++changes_;
   if (param >= 0 && param < kParamCount) count_[Slot(store_.CurrentList(), param)] = 0;
 }
 
 void HexParser::ClearPlotBuffer(int param) {
   if (param < 0 || param >= kParamCount) return;
+  ++changes_;
   buffers_[static_cast<std::size_t>(param)]->Clear();
   plotMin_[static_cast<std::size_t>(param)] = kMinStart;
   plotMax_[static_cast<std::size_t>(param)] = kMaxStart;
@@ -506,7 +540,7 @@ void HexParser::ClearAllBuffers() {
   ResetMinMaxState();
 }
 
-void HexParser::ClearMathBuffer() { buffers_[kMathBuffer]->Clear(); }
+void HexParser::ClearMathBuffer() { ++changes_; buffers_[kMathBuffer]->Clear(); }
 
 // --- Texts for the window -----------------------------------------------------------
 
@@ -552,6 +586,20 @@ std::string HexParser::GraphFillText() const {
   AppendFixed2(s, Buffer(graphParam_).FillPercent());
   s += "%";
   return s;
+}
+
+std::string HexParser::FillText(int buffer) const {
+  if (buffer < 0 || buffer > kMathBuffer) return {};
+  std::string s;
+  AppendFixed2(s, Buffer(buffer).FillPercent());
+  s += "%";
+  return s;
+}
+
+void HexParser::ForgetInputText() {
+  ++changes_;
+  inputText_.clear();
+  sizeText_.clear();
 }
 
 }  // namespace lorvex

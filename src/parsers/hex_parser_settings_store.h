@@ -123,6 +123,10 @@ class HexParserSettingsStore {
   void ToggleOtherLists();
   std::string OtherListsButtonText() const;
 
+  // "Reset ALL" of the output group: "Main", "Secondary" and "Parser" off
+  // and the log colour green in every list.
+  void ResetAllLogTargets();
+
   // "CLEAR List" works only after its safety radio button was clicked.
   void ArmClearList() { clearArmed_ = true; }
   bool ClearListEnabled() const { return clearArmed_; }

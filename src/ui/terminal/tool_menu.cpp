@@ -17,6 +17,7 @@
 #include "ui/widgets/ui_text.h"
 #include "ui/tools/utilities_window.h"
 #include "ui/parsers/parser_settings_window.h"
+#include "ui/parsers/parser_window.h"
 #include "ui/widgets/widget_helpers.h"
 
 namespace {
@@ -108,7 +109,7 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   utilities_ = new TFormUtilites(terminal_.prompt(), window_);
   customTable_ = new TfrmCustomTable(terminal_.customTable(), terminal_.prompt(), window_);
   cmdList_ = new TForm7(terminal_.commandList(), terminal_.prompt(), window_);
-  parserSettings_ = new TFormSettParser(window_);
+  parser_ = new TFormParser(terminal_, window_);
 
   connect(menuButton_, &QPushButton::clicked, this, &ToolMenu::BtAddFunctionsClick);
   connect(modeButton_, &QPushButton::clicked, this, &ToolMenu::MonDialogClick);
@@ -120,9 +121,7 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   connect(customTableButton_, &QPushButton::clicked, this, &ToolMenu::BtTableCustomClick);
   connect(cmdListButton_, &QPushButton::clicked, this, &ToolMenu::BtListCmdClick);
   connect(parserButton_, &QPushButton::clicked, this, &ToolMenu::BtParserClick);
-  connect(parserSettings_, &TFormSettParser::Closed, this, &ToolMenu::ParserSettingsClosed);
-  connect(parserSettings_, &TFormSettParser::ParserFeedRequested, this,
-          &ToolMenu::ParserFeedRequested);
+  connect(parser_, &TFormParser::Closed, this, [this] { SetOpenLook(parserButton_, false); });
   connect(cmdList_, &TForm7::Closed, this, [this] { SetOpenLook(cmdListButton_, false); });
   connect(sentCommands_, &TDataSendLog::Closed, this, [this] { SetOpenLook(sentButton_, false); });
   connect(directories_, &TSettings::Closed, this, [this] { SetOpenLook(settButton_, false); });
@@ -192,6 +191,7 @@ void ToolMenu::SetSettingsSession(lorvex::SettingsSession* session) {
   session_ = session;
   directories_->SetGlobalSettings(session_ != nullptr ? &session_->config().Global() : nullptr);
   emulator_->SetSettingsSession(session_);
+  parser_->SetSettingsStore(session_ != nullptr ? &session_->hexParser() : nullptr);
   parserButton_->setEnabled(session_ != nullptr);
   LoadFromCore();
 }
@@ -222,8 +222,10 @@ void ToolMenu::CloseWindows() {
   if (customTable_->isVisible()) customTable_->SaveAtExit();
   customTable_->close();
   cmdList_->close();
-  parserSettings_->close();
+  parser_->close();
 }
+
+TFormSettParser* ToolMenu::ParserSettingsWindow() const { return parser_->SettingsWindow(); }
 
 // --- The menu ---------------------------------------------------------------------
 
@@ -318,37 +320,15 @@ void ToolMenu::BtListCmdClick() {
   cmdList_->Open(StoredColour(windowColour_));
 }
 
-// --- Parser HEX settings ----------------------------------------------------------
+// --- Parser HEX ---------------------------------------------------------------------
 
 void ToolMenu::BtParserClick() {
   if (session_ == nullptr) return;
-  // Like the row's number button: disabled while its window is open.
-  parserButton_->setEnabled(false);
-  SetOpenLook(parserButton_, true);
-  parserSettings_->Open(session_->hexParser().OpenParameter(0, lorvex::kWindowColour),
-                        StoredColour(windowColour_));
+  const ButtonBusy busy(parserButton_);
+  parser_->Open(StoredColour(windowColour_), session_->CurrentSet());
+  SetOpenLook(parserButton_, parser_->IsOn());
 }
 
-void ToolMenu::ParserSettingsClosed() {
-  parserButton_->setEnabled(session_ != nullptr);
-  SetOpenLook(parserButton_, false);
-  if (session_ == nullptr) return;
-  lorvex::HexParserSettingsStore& store = session_->hexParser();
-  store.CloseParameter(parserSettings_->Editor());
-  if (!parserSettings_->Editor().Saved()) return;
-  // The parser window would save on closing; until it exists its settings
-  // window does.
-  if (const lorvex::Error e = store.Save(); e.failed()) {
-    terminal_.events().WriteLogEvent(e.message, terminal_.clock().Now());
-  }
-}
-
-void ToolMenu::ParserFeedRequested(int port) {
-  const auto items = lorvex::HexParamEditor::SourcePortItems();
-  const auto index = static_cast<std::size_t>(port);
-  const std::string name = port >= 0 && index < items.size() ? items[index] : std::to_string(port);
-  terminal_.events().WriteLogEvent("The parser feed of " + name +
-                                       " cannot be switched on: the port's window is not "
-                                       "available yet",
-                                   terminal_.clock().Now());
+void ToolMenu::TerminalSetChanged() {
+  if (session_ != nullptr && parser_->IsOn()) parser_->SelectParserList(session_->CurrentSet());
 }
