@@ -48,7 +48,8 @@ void Click(StartedProgram& program, const char* name) {
 }
 
 // Parameter 0 of list 1: "Level", uint16 at bytes 1 (low) and 2 (high) of
-// packets starting with 0x55; zone 1 (yellow) from 100 to 200.
+// packets starting with 0x55; zone 1 (yellow) from 100 to 200, which brings
+// the window forward with a notice.
 void SetUpLevel(lorvex::HexParserSettingsStore& store) {
   using lorvex::ZoneBound;
   lorvex::HexParamEditor e = store.OpenParameter(0, lorvex::kWindowColour);
@@ -63,6 +64,7 @@ void SetUpLevel(lorvex::HexParserSettingsStore& store) {
   (void)e.EditZoneBound(1, ZoneBound::kLower, "100");
   e.SetZoneBoundUsed(1, ZoneBound::kUpper, true);
   (void)e.EditZoneBound(1, ZoneBound::kUpper, "200");
+  e.SetZoneExpand(1, true);
   e.SaveAndExit();
   store.CloseParameter(e);
 }
@@ -123,6 +125,16 @@ void ParserWindowTest::packetsFromAPtyShowInTheRowWhileTheSwitchIsOn() {
   QVERIFY(!Part<QLabel>(program, "LbTime1")->font().bold());  // the last packet missed
   QCOMPARE(Part<QLineEdit>(program, "EdtInput")->text(), QString("AA 10 00 "));
   QCOMPARE(Part<QLabel>(program, "LbStatusPort")->text(), QString("Port: Port MAIN"));
+
+  // Zone 1 asked for the window: the notice shows, not modal; its answer
+  // reaches the engine.
+  auto* notice = form->findChild<QWidget*>("FormParserEvent");
+  QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 5000);
+  QCOMPARE(notice->findChild<QPlainTextEdit*>("ctxtreq1")->toPlainText(), QString("1: Level"));
+  QTest::mouseClick(notice->findChild<QCheckBox*>("chk1"), Qt::LeftButton, {}, QPoint(8, 8));
+  QTest::mouseClick(notice->findChild<QPushButton*>("Bt2"), Qt::LeftButton);
+  QVERIFY(!notice->isVisible());
+  QVERIFY(!form->Engine()->NotifyArmed(1, 0));
 
   // The value cell makes the controlled parameter; a double click on the
   // count resets it.
