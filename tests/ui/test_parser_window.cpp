@@ -172,6 +172,8 @@ void ParserWindowTest::listControlsChangeTheStore() {
   QVERIFY(form->isVisible());
   QCOMPARE(Part<QLabel>(program, "LbListNum")->text(), QString("001"));
   QVERIFY(!Part<QPushButton>(program, "BtPrev")->isEnabled());
+  // Everything fits the window's 948 x 704, so a 1366 x 768 screen.
+  QVERIFY(form->minimumSizeHint().width() <= 948 && form->minimumSizeHint().height() <= 704);
 
   Click(program, "BtNext");
   QCOMPARE(store.CurrentList(), 2);
@@ -212,8 +214,12 @@ void ParserWindowTest::listControlsChangeTheStore() {
   // "Sync. with terminal list" lets the terminal set choose the list.
   Click(program, "CBSyncTerminal");
   QVERIFY(store.SyncWithTerminal());
-  form->SelectParserList(7);
-  QCOMPARE(Part<QLabel>(program, "LbListNum")->text(), QString("007"));
+  auto* nextSet = program.Find<QPushButton>("ListInc");  // the macros' set selector
+  QVERIFY(nextSet->isEnabled());
+  nextSet->click();
+  QCOMPARE(program.session.CurrentSet(), 2);
+  QCOMPARE(store.CurrentList(), 2);
+  QCOMPARE(Part<QLabel>(program, "LbListNum")->text(), QString("002"));
 
   // "COPY List" / "PASTE List" and the guarded "CLEAR List".
   Click(program, "BtCopyList");

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int kCellHeight = 20;
+constexpr int kCellHeight = 18;
+constexpr int kButtonWidth = 50;
 
 QLabel* Cell(const QString& name, int minWidth, QWidget* parent) {
   auto* cell = new QLabel(parent);
@@ -28,6 +29,7 @@ QPushButton* RowButton(const QString& caption, const QString& name, QWidget* par
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
   b->setFixedHeight(kCellHeight + 2);
+  b->setMaximumWidth(kButtonWidth);
   b->setAutoDefault(false);
   return b;
 }
@@ -82,15 +84,15 @@ ParserRows::ParserRows(QWidget* parent) : QWidget(parent) {
     Row& r = rows_[static_cast<std::size_t>(j)];
     r.number = RowButton(n, "BtNum" + n, this);
     r.number->setFixedWidth(28);
-    r.name = Cell("LbName" + n, 150, this);
+    r.name = Cell("LbName" + n, 120, this);
     r.name->setText(QString::fromUtf8("\u041f\u0430\u0440\u0430\u043c\u0435\u0442\u0440"));
-    r.time = Cell("LbTime" + n, 96, this);
-    r.value = Cell("LbValue" + n, 110, this);
+    r.time = Cell("LbTime" + n, 88, this);
+    r.value = Cell("LbValue" + n, 90, this);
     r.graph = new QRadioButton(this);
     r.graph->setObjectName("RbGraph" + n);
     r.graph->setToolTip("Allow plotter buffer flushing");
     graphGroup_->addButton(r.graph, j);
-    r.hex = Cell("LbHex" + n, 70, this);
+    r.hex = Cell("LbHex" + n, 60, this);
     r.copy = RowButton("Copy", "BtCopy" + n, this);
     r.paste = RowButton("Paste", "BtPaste" + n, this);
     r.del = RowButton("Del", "BtDel" + n, this);
@@ -98,9 +100,9 @@ ParserRows::ParserRows(QWidget* parent) : QWidget(parent) {
     r.clearBuffer = RowButton("0.00%", "BtClrBuf" + n, this);
     r.clearBuffer->setToolTip("Clear plotter buffer");
     r.clearBuffer->setEnabled(false);
-    r.clearBuffer->setMinimumWidth(60);
+    r.clearBuffer->setMaximumWidth(64);
     r.chart = RowButton("Chart", "BtChart" + n, this);
-    r.count = Cell("LbCount" + n, 60, this);
+    r.count = Cell("LbCount" + n, 50, this);
     r.count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int line = j + 1;
     int c = 0;

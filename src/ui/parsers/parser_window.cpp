@@ -73,7 +73,8 @@ TFormParser::TFormParser(lorvex::MainTerminal& terminal, QWidget* mainWindow)
   setWindowTitle("Parser HEX");
   resize(948, 704);
   auto* layout = new QVBoxLayout(this);
-  layout->setSpacing(3);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setSpacing(2);
   rows_ = new ParserRows(this);
   layout->addWidget(rows_);
 

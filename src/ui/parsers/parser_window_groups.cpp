@@ -29,6 +29,14 @@ QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
   return b;
 }
 
+// Groups with little room around their controls: the window fits a small screen.
+QGridLayout* TightGrid(QGroupBox* box) {
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(4, 2, 4, 2);
+  grid->setSpacing(2);
+  return grid;
+}
+
 QCheckBox* Check(const char* caption, const char* name, QWidget* parent) {
   auto* c = new QCheckBox(caption, parent);
   c->setObjectName(name);
@@ -78,7 +86,7 @@ QWidget* TFormParser::BuildListLine() {
 QGroupBox* TFormParser::BuildLogGroup() {
   auto* box = new QGroupBox("LOG", this);
   box->setObjectName("GBLog");
-  auto* grid = new QGridLayout(box);
+  auto* grid = TightGrid(box);
   logFile_ = Button("Start LOG in file", "BtLogFile", box);
   logPause_ = Button("||", "BtLogPause", box);
   logPause_->setEnabled(false);
@@ -104,7 +112,7 @@ QGroupBox* TFormParser::BuildLogGroup() {
 QGroupBox* TFormParser::BuildOutputGroup() {
   auto* box = new QGroupBox(this);
   box->setObjectName("GBOutput");
-  auto* grid = new QGridLayout(box);
+  auto* grid = TightGrid(box);
   outputLabel_ = new QLabel("Output data log: ", box);
   outputLabel_->setObjectName("LbOutput");
   logColour_ = Button("COLOR", "BtLogColor", box);
@@ -168,7 +176,7 @@ void TFormParser::ResetAllClick() {
 QGroupBox* TFormParser::BuildBufferGroup() {
   auto* box = new QGroupBox(this);
   box->setObjectName("GBBuffers");
-  auto* grid = new QGridLayout(box);
+  auto* grid = TightGrid(box);
   writeBuffers_ = Check("Write plotter data to buffers", "CBWriteBuffers", box);
   writeBuffers_->setChecked(true);
   useBuffers_ = Check("Use graphics buffers for this parser", "CBUseBuffers", box);
@@ -211,7 +219,7 @@ QGroupBox* TFormParser::BuildBufferGroup() {
 QGroupBox* TFormParser::BuildListGroup() {
   auto* box = new QGroupBox(this);
   box->setObjectName("GBList");
-  auto* grid = new QGridLayout(box);
+  auto* grid = TightGrid(box);
   enableList_ = Check("Enable this list", "CBEnableList", box);
   otherLists_ = Button("Disable other lists", "BtOtherLists", box);
   syncGraphs_ = Check("Sync. of graphs by time", "CBSyncGraphs", box);
@@ -280,7 +288,7 @@ QGroupBox* TFormParser::BuildListGroup() {
 QGroupBox* TFormParser::BuildMathGroup() {
   auto* box = new QGroupBox(this);
   box->setObjectName("GBMath");
-  auto* grid = new QGridLayout(box);
+  auto* grid = TightGrid(box);
   operandA_ = new QComboBox(box);
   operandA_->setObjectName("CBOperandA");
   operation_ = new QComboBox(box);
