@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <string>
@@ -143,6 +144,21 @@ void ParserWindowTest::packetsFromAPtyShowInTheRowWhileTheSwitchIsOn() {
   QVERIFY(Part<QPushButton>(program, "BtResetMinMax")->isEnabled());
   QTest::mouseDClick(Part<QLabel>(program, "LbCount1"), Qt::LeftButton);
   QCOMPARE(Part<QLabel>(program, "LbCount1")->text(), QString());
+
+  // The radio button makes the graph parameter: only its buffer button is
+  // enabled; that button empties the buffer and leaves no graph parameter.
+  auto* fill = Part<QLabel>(program, "LbBufFill");
+  QCOMPARE(fill->text(), QString());
+  Click(program, "RbGraph1");
+  QCOMPARE(fill->text(), QString("Buf 1 Fill: 0.00%"));
+  QVERIFY(Part<QPushButton>(program, "BtClrBuf1")->isEnabled());
+  QVERIFY(!Part<QPushButton>(program, "BtClrBuf2")->isEnabled());
+  QCOMPARE(form->Engine()->Buffer(0).WriteIndex(), 2u);
+  Click(program, "BtClrBuf1");
+  QCOMPARE(form->Engine()->Buffer(0).WriteIndex(), 0u);
+  QVERIFY(!Part<QRadioButton>(program, "RbGraph1")->isChecked());
+  QVERIFY(!Part<QPushButton>(program, "BtClrBuf1")->isEnabled());
+  QCOMPARE(fill->text(), QString());
 
   // "Graph" and "Chart" never fail silently.
   Click(program, "BtGraph1");
