@@ -106,6 +106,13 @@ void ParserWindowTest::packetsFromAPtyShowInTheRowWhileTheSwitchIsOn() {
   QCOMPARE(value->text(), QString("Wait..."));
   QCOMPARE(Part<QLabel>(program, "LbCount1")->text(), QString());
 
+  // A file log on a full device: the first line fails, the log closes with
+  // the system's reason and parsing goes on.
+  form->SetLogFileChooser([] { return QString("/dev/full"); });
+  Click(program, "BtLogFile");
+  QCOMPARE(Part<QPushButton>(program, "BtLogFile")->text(), QString("Stop LOG in file"));
+  QVERIFY(Part<QPushButton>(program, "BtLogPause")->isEnabled());
+
   // 300 is in no zone; 150 in zone 1; a packet of another mask does not count.
   const struct {
     std::string bytes;
@@ -119,6 +126,9 @@ void ParserWindowTest::packetsFromAPtyShowInTheRowWhileTheSwitchIsOn() {
     QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QString("Cnt : %1").arg(p.counter), 5000);
   }
   QCOMPARE(value->text(), QString("150"));
+  QCOMPARE(Part<QPushButton>(program, "BtLogFile")->text(), QString("Start LOG in file"));
+  QVERIFY(!Part<QPushButton>(program, "BtLogPause")->isEnabled());
+  QVERIFY(program.Find<QPlainTextEdit>("EventLog")->toPlainText().contains("No space left"));
   QCOMPARE(Part<QLabel>(program, "LbHex1")->text(), QString("0096"));
   QCOMPARE(Part<QLabel>(program, "LbCount1")->text(), QString("2"));
   QCOMPARE(CellColour(value), QColor(255, 255, 0));  // zone 1, yellow
