@@ -11,7 +11,8 @@ constexpr WindowRow kWindows[] = {
   {"TFormAnsSensor",  "FormAnsSensor",  "BtAnsList"},
   {"TFormUtilites",   "FormUtilites",   "BtUtilites"},
   {"TfrmCustomTable", "frmCustomTable", "BtTableCustom"},
-  {"TFormSettParser", "FormSettParser", "BtParser"},
+  {"TFormParser",     "FormParser",     "BtParser"},
+  {"TFormSettParser", "FormSettParser", "BtNum1"},
 };
 // clang-format on
 

@@ -96,6 +96,7 @@ void HexParser::ResetMinMaxState() {
 
 void HexParser::ParseHexPacket(PortNumber port, std::string_view hexText, TimeStamp time,
                                bool hexMode) {
+  ++changes_;
   if (!hexMode) {
     ++packetCounter_;
     inputText_.assign(kHexOnlyText);
@@ -133,6 +134,7 @@ void HexParser::ParseHexBytes(PortNumber port, const uint8_t* bytes, std::size_t
 }
 
 void HexParser::ParseBytes(PortNumber port, std::size_t k, TimeStamp time) {
+  ++changes_;
   packetTime_ = time;
   statusTimeStale_ = true;
   stampStale_ = true;
@@ -456,6 +458,7 @@ void HexParser::SelectParserList(int n) {
 }
 
 void HexParser::ShowCurrentList() {
+  ++changes_;
   live_ = true;
   const int list = store_.CurrentList();
   const HexListSettings& settings = store_.List(list);
@@ -487,6 +490,35 @@ void HexParser::ShowCurrentList() {
   mathText_.assign(kWait);
   mathError_ = false;
   timeSync_ = options.syncGraphsByTime;
+}
+
+void HexParser::ShowRow(int param) {
+  if (param < 0 || param >= kParamCount) return;
+  ++changes_;
+  const int list = store_.CurrentList();
+  const HexParamSettings& p = store_.List(list).params[static_cast<std::size_t>(param)];
+  fileFragment_[static_cast<std::size_t>(param)].clear();
+  fragmentSet_[static_cast<std::size_t>(param)] = false;
+  HexRowView& row = rows_[static_cast<std::size_t>(param)];
+  rowMatches_[static_cast<std::size_t>(param)].pending = false;
+  row.bold = false;
+  row.colour = 0;
+  row.useWindowColour = true;
+  if (!p.enabled) {
+    row.timeText.clear();
+    row.valueText.clear();
+    row.hexText.clear();
+  } else if (!store_.Options(list).enabled) {
+    row.timeText.assign(kNoTimeCell);
+    row.valueText.assign("----------");
+    row.hexText.assign(kWait);
+  } else {
+    row.timeText.assign(kWait);
+    row.valueText.assign(kWait);
+    row.hexText.assign(kWait);
+    row.colour = p.rowColour;
+    row.useWindowColour = false;
+  }
 }
 
 // --- Window life -----------------------------------------------------------------
@@ -533,6 +565,7 @@ void HexParser::SetGraphParam(int param) {
 
 void HexParser::ResetMinMax(int param) {
   if (param < 0 || param >= kParamCount) return;
+  ++changes_;
   SlotState& slot = At(store_.CurrentList(), param);
   slot.min = kMinStart;
   slot.max = kMaxStart;
@@ -543,15 +576,18 @@ void HexParser::ResetMinMax(int param) {
 }
 
 void HexParser::ResetCounts() {
+  ++changes_;
   for (SlotState& s : slots_) s.count = 0;
 }
 
 void HexParser::ResetCount(int param) {
+  ++changes_;
   if (param >= 0 && param < kParamCount) At(store_.CurrentList(), param).count = 0;
 }
 
 void HexParser::ClearPlotBuffer(int param) {
   if (param < 0 || param >= kParamCount) return;
+  ++changes_;
   buffers_[static_cast<std::size_t>(param)]->Clear();
   plotMin_[static_cast<std::size_t>(param)] = kMinStart;
   plotMax_[static_cast<std::size_t>(param)] = kMaxStart;
@@ -563,7 +599,7 @@ void HexParser::ClearAllBuffers() {
   ResetMinMaxState();
 }
 
-void HexParser::ClearMathBuffer() { buffers_[kMathBuffer]->Clear(); }
+void HexParser::ClearMathBuffer() { ++changes_; buffers_[kMathBuffer]->Clear(); }
 
 // --- Texts for the window -----------------------------------------------------------
 
@@ -609,6 +645,20 @@ std::string HexParser::GraphFillText() const {
   AppendFixed2(s, Buffer(graphParam_).FillPercent());
   s += "%";
   return s;
+}
+
+std::string HexParser::FillText(int buffer) const {
+  if (buffer < 0 || buffer > kMathBuffer) return {};
+  std::string s;
+  AppendFixed2(s, Buffer(buffer).FillPercent());
+  s += "%";
+  return s;
+}
+
+void HexParser::ForgetInputText() {
+  ++changes_;
+  inputText_.clear();
+  sizeText_.clear();
 }
 
 }  // namespace lorvex

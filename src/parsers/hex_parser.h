@@ -126,6 +126,16 @@ class HexParser {
   // Shows the current list: live display, rows refreshed, controlled parameter
   // none, time sync from the list's options, math operands reset.
   void ShowCurrentList();
+  // One row of the current list again after its settings changed (saved,
+  // pasted, deleted) or the list was enabled or disabled; its file-log
+  // fragment is dropped (it described the old settings). An enabled row
+  // shows "Wait..." in the row colour; in a disabled list "--:--:--:---" and
+  // "----------" in the window colour; a disabled row is empty.
+  void ShowRow(int param);
+  // Grows whenever something the window shows may have changed (a packet,
+  // a list shown, a reset): the window repaints only when it differs from
+  // the value of its last repaint.
+  uint64_t Changes() const { return changes_; }
 
   // --- Window life ---------------------------------------------------------
   void Activated();    // live display, file-log fragments cleared, counter 0
@@ -204,6 +214,11 @@ class HexParser {
   std::string ControlledLineText() const;
   // "Buf N Fill: x.xx%" for the graph parameter.
   std::string GraphFillText() const;
+  // "x.xx%": the fill of buffer 0..16 (a row's "Clear plotter buffer").
+  std::string FillText(int buffer) const;
+  // The window closed: the next packet shows its text even when it repeats
+  // the last one.
+  void ForgetInputText();
 
   // --- Per (list, parameter) state; list 1..200, param 0..15 ---
   int64_t Value(int list, int param) const { return At(list, param).value; }
@@ -264,6 +279,7 @@ class HexParser {
   ReservedArray<uint8_t> packet_{kPacketRoom, ReservedPages::kSmall};
 
   // Runtime state.
+  uint64_t changes_ = 0;
   int bufferedList_ = 1;
   bool bufferingPaused_ = false;
   bool timeSync_ = false;

@@ -114,6 +114,15 @@ void HexParserSettingsStore::ToggleOtherLists() {
   for (HexListOptions& options : config_.options) options.enabled = otherListsEnabled_;
 }
 
+void HexParserSettingsStore::ResetAllLogTargets() {
+  for (HexListOptions& options : config_.options) {
+    options.logMain = false;
+    options.logSecondary = false;
+    options.logParser = false;
+    options.logColour = HexListOptions::kDefaultLogColour;
+  }
+}
+
 std::string HexParserSettingsStore::OtherListsButtonText() const {
   return otherListsEnabled_ ? "Disable other lists" : "Enable other lists";
 }

@@ -131,6 +131,10 @@ class HexParserSettingsStore {
   // every list.
   void SetParserLogBackground(uint32_t colour);
 
+  // "Reset ALL" of the output group: "Main", "Secondary" and "Parser" off
+  // and the log colour green in every list.
+  void ResetAllLogTargets();
+
   // "CLEAR List" works only after its safety radio button was clicked.
   void ArmClearList() { clearArmed_ = true; }
   bool ClearListEnabled() const { return clearArmed_; }

@@ -166,5 +166,22 @@ TEST_F(HexListCommands, DropDownTextsAndTheNameEdit) {
   EXPECT_EQ(texts[199], "200.Parser \xB9 200");
 }
 
+TEST_F(HexListCommands, ResetAllTurnsTheLogTargetsOffInEveryListAndLeavesTheRest) {
+  for (int list : {1, 200}) {
+    HexListOptions& o = store.Options(list);
+    o.logMain = o.logSecondary = o.logParser = true;
+    o.logColour = 0x0000FF;
+    o.syncGraphsByTime = true;
+  }
+  store.ResetAllLogTargets();
+  for (int list : {1, 200}) {
+    const HexListOptions& o = store.Options(list);
+    EXPECT_FALSE(o.logMain || o.logSecondary || o.logParser) << list;
+    EXPECT_EQ(o.logColour, 0x008000u) << list;
+    EXPECT_TRUE(o.syncGraphsByTime) << list;
+    EXPECT_TRUE(o.enabled) << list;
+  }
+}
+
 }  // namespace
 }  // namespace lorvex

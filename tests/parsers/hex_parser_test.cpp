@@ -464,5 +464,45 @@ TEST_F(HexParserEngine, EditsOfTheListReachTheMatchTestAtTheNextPacket) {
   EXPECT_EQ(parser_->Count(1, 1), 3);
 }
 
+TEST_F(HexParserEngine, ShowRowFollowsTheSettingsAndChangesGrowOnlyWhenSomethingMayShow) {
+  Use(1, 0, 0, "A").rowColour = 0x123456;
+  Start(1);
+  const uint64_t atStart = parser_->Changes();
+  EXPECT_EQ(parser_->Changes(), atStart);  // reading changes nothing
+  Packet("07 ");
+  EXPECT_GT(parser_->Changes(), atStart);
+  EXPECT_EQ(parser_->Row(0).valueText, "7");
+
+  // A deleted row is empty in the window colour; pasted back it waits.
+  store_->CopyRow(0);
+  store_->DeleteRow(0, kDialog);
+  const uint64_t beforeRow = parser_->Changes();
+  parser_->ShowRow(0);
+  EXPECT_GT(parser_->Changes(), beforeRow);
+  EXPECT_TRUE(parser_->Row(0).valueText.empty());
+  EXPECT_TRUE(parser_->Row(0).useWindowColour);
+  store_->PasteRow(0);
+  parser_->ShowRow(0);
+  EXPECT_EQ(parser_->Row(0).valueText, "Wait...");
+  EXPECT_EQ(parser_->Row(0).colour, 0x123456u);
+  EXPECT_FALSE(parser_->Row(0).useWindowColour);
+
+  // In a disabled list the row shows dashes in the window colour.
+  store_->SetCurrentListEnabled(false);
+  parser_->ShowRow(0);
+  EXPECT_EQ(parser_->Row(0).timeText, "--:--:--:---");
+  EXPECT_EQ(parser_->Row(0).valueText, "----------");
+  EXPECT_TRUE(parser_->Row(0).useWindowColour);
+  parser_->ShowRow(16);  // no such row: nothing happens
+
+  EXPECT_EQ(parser_->FillText(0), "0.00%");
+  EXPECT_EQ(parser_->FillText(17), "");
+  // A closed window forgets the last input: the same packet shows again.
+  parser_->ForgetInputText();
+  EXPECT_EQ(parser_->InputText(), "");
+  Packet("07 ");
+  EXPECT_EQ(parser_->InputText(), "07 ");
+}
+
 }  // namespace
 }  // namespace lorvex

@@ -1,6 +1,7 @@
 // The window "Parser HEX setting" over the real main window and settings
-// folder: opened from the tool menu's "Parser HEX", a parameter set up there
-// and left with "Save and exit" is in "ParserCfgHex" and shows again after a
+// folder: opened by the number button of a row of "Parser HEX", a parameter
+// set up there and left with "Save and exit" shows in its row and, once the
+// parser window has closed, is in "ParserCfgHex" and shows again after a
 // second start; leaving without saving drops the edits; the edits refuse
 // keys and turn yellow by the core's rules.
 
@@ -17,6 +18,7 @@
 #include "parsers/hex_parser_file.h"
 #include "parsers/hex_parser_settings_store.h"
 #include "ui/parsers/parser_settings_window.h"
+#include "ui/parsers/parser_window.h"
 #include "ui/widgets/widget_colours.h"
 #include "window_rig.h"
 
@@ -24,13 +26,22 @@ namespace {
 
 using lorvex::uitest::StartedProgram;
 
-TFormSettParser* OpenParserSettings(StartedProgram& program) {
+TFormParser* OpenParser(StartedProgram& program) {
+  auto* form = program.Find<TFormParser>("FormParser");
+  if (form->isVisible()) return form;
   auto* button = program.Find<QPushButton>("BtParser");
   if (!button->isVisible()) {
     QTest::mouseClick(program.Find<QPushButton>("BtAddFunctions"), Qt::LeftButton);
   }
   if (!button->isEnabled()) qWarning("\"Parser HEX\" is disabled");
   QTest::mouseClick(button, Qt::LeftButton);
+  if (!form->isVisible()) qWarning("the parser window did not open");
+  return form;
+}
+
+// The number button "1" of the parser window.
+TFormSettParser* OpenParserSettings(StartedProgram& program) {
+  QTest::mouseClick(OpenParser(program)->findChild<QPushButton*>("BtNum1"), Qt::LeftButton);
   auto* form = program.Find<TFormSettParser>("FormSettParser");
   if (form == nullptr || !form->isVisible()) qWarning("the settings window did not open");
   return form;
@@ -121,11 +132,19 @@ void ParserSettingsWindowTest::aSavedParameterIsInTheFileASecondStartReads() {
     QCOMPARE(std::filesystem::file_size(file), lorvex::kParserCfgHexSize);
     TFormSettParser* form = OpenParserSettings(program);
     QVERIFY(form != nullptr);
-    QVERIFY(!program.Find<QPushButton>("BtParser")->isEnabled());
+    auto* number = program.Find<QPushButton>("BtNum1");
+    QVERIFY(!number->isEnabled());
     SetUpParameter(form);
-    QVERIFY(program.Find<QPushButton>("BtParser")->isEnabled());
+    QVERIFY(number->isEnabled());
     const lorvex::HexParamSettings& p = program.session.hexParser().List(1).params[0];
     QCOMPARE(p.name, std::string("Temperature"));
+    // The row shows it at once; the port is the number button's hint.
+    QCOMPARE(program.Find<QLabel>("LbName1")->text(), QString("Temperature"));
+    QCOMPARE(program.Find<QLabel>("LbValue1")->text(), QString("Wait..."));
+    QCOMPARE(number->toolTip(), QString("Port MAIN"));
+    // Closing the parser window writes the lists.
+    OpenParser(program)->close();
+    QVERIFY(!program.terminal.HexParserOn());
   }
   // The file holds the parameter: a fresh store reads it.
   lorvex::HexParserSettingsStore store(folder, 0);
@@ -139,8 +158,10 @@ void ParserSettingsWindowTest::aSavedParameterIsInTheFileASecondStartReads() {
   QCOMPARE(p.mask[0], uint8_t{10});
   QCOMPARE(p.zones[1].upper, -5);
 
-  // A second start shows it in the window.
+  // A second start shows it in the row and in the settings window.
   StartedProgram second(folder);
+  OpenParser(second);
+  QCOMPARE(second.Find<QLabel>("LbName1")->text(), QString("Temperature"));
   TFormSettParser* form = OpenParserSettings(second);
   QCOMPARE(Control<QLineEdit>(form, "EdtName")->text(), QString("Temperature"));
   QVERIFY(Control<QCheckBox>(form, "CBUse")->isChecked());

@@ -349,6 +349,8 @@ void TForm1::SetSettingsSession(lorvex::SettingsSession* session) {
                                              connectButton_, sendingModes_,
                                              logTools_->LogFiles()->StatusLabel()});
     connect(macroTools_, &MacroTools::SetLoaded, this, &TForm1::LoadFromCore);
+    connect(macroTools_, &MacroTools::SetLoaded, commandTools_->Menu(),
+            &ToolMenu::TerminalSetChanged);
     // "Cmd file..." hides the set selector, whatever the dialog then gives.
     connect(sendingModes_, &SendingModePanel::ReadFileClicked, macroTools_, [this] {
       macroTools_->Sets().HideSelector();

@@ -18,6 +18,7 @@
 #include "ui/tools/utilities_window.h"
 #include "ui/parsers/parser_settings_window.h"
 #include "ui/parsers/parser_log_window.h"
+#include "ui/parsers/parser_window.h"
 #include "ui/widgets/widget_helpers.h"
 
 namespace {
@@ -109,13 +110,14 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   utilities_ = new TFormUtilites(terminal_.prompt(), window_);
   customTable_ = new TfrmCustomTable(terminal_.customTable(), terminal_.prompt(), window_);
   cmdList_ = new TForm7(terminal_.commandList(), terminal_.prompt(), window_);
-  parserSettings_ = new TFormSettParser(window_);
+  parser_ = new TFormParser(terminal_, window_);
   parserLog_ = new ParserLogWindow(terminal_.prompt(), window_);
   parserLog_->SetLogFontSettings(&terminal_.windowSettings());
   parserLog_->SetLogFolder([this] {
     const std::string dir = session_ != nullptr ? session_->config().Global().logDir : "";
     return dir.empty() ? terminal_.recording().ProgramDir() : dir;
   });
+  ConnectParserLog();
 
   connect(menuButton_, &QPushButton::clicked, this, &ToolMenu::BtAddFunctionsClick);
   connect(modeButton_, &QPushButton::clicked, this, &ToolMenu::MonDialogClick);
@@ -127,9 +129,7 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   connect(customTableButton_, &QPushButton::clicked, this, &ToolMenu::BtTableCustomClick);
   connect(cmdListButton_, &QPushButton::clicked, this, &ToolMenu::BtListCmdClick);
   connect(parserButton_, &QPushButton::clicked, this, &ToolMenu::BtParserClick);
-  connect(parserSettings_, &TFormSettParser::Closed, this, &ToolMenu::ParserSettingsClosed);
-  connect(parserSettings_, &TFormSettParser::ParserFeedRequested, this,
-          &ToolMenu::ParserFeedRequested);
+  connect(parser_, &TFormParser::Closed, this, [this] { SetOpenLook(parserButton_, false); });
   connect(cmdList_, &TForm7::Closed, this, [this] { SetOpenLook(cmdListButton_, false); });
   connect(sentCommands_, &TDataSendLog::Closed, this, [this] { SetOpenLook(sentButton_, false); });
   connect(directories_, &TSettings::Closed, this, [this] { SetOpenLook(settButton_, false); });
@@ -199,6 +199,7 @@ void ToolMenu::SetSettingsSession(lorvex::SettingsSession* session) {
   session_ = session;
   directories_->SetGlobalSettings(session_ != nullptr ? &session_->config().Global() : nullptr);
   emulator_->SetSettingsSession(session_);
+  parser_->SetSettingsStore(session_ != nullptr ? &session_->hexParser() : nullptr);
   parserButton_->setEnabled(session_ != nullptr);
   LoadFromCore();
 }
@@ -229,8 +230,28 @@ void ToolMenu::CloseWindows() {
   if (customTable_->isVisible()) customTable_->SaveAtExit();
   customTable_->close();
   cmdList_->close();
-  parserSettings_->close();
+  parser_->close();
   parserLog_->close();
+}
+
+TFormSettParser* ToolMenu::ParserSettingsWindow() const { return parser_->SettingsWindow(); }
+
+// The parser window's "Parser" target writes into "ParserHEX Log" while it
+// is open; its background colour goes back into every list when it closes.
+void ToolMenu::ConnectParserLog() {
+  parser_->SetParserLogSink(
+      [this](std::string_view line, uint32_t colour) { parserLog_->AddLine(line, colour); });
+  connect(parser_, &TFormParser::parserLogRequested, this, [this] {
+    if (session_ == nullptr) return;
+    lorvex::HexParserSettingsStore& store = session_->hexParser();
+    parserLog_->Open(store.Options(store.CurrentList()).parserLogBackground);
+    parser_->SetParserLogOpen(parserLog_->IsLogOpen());
+  });
+  connect(parser_, &TFormParser::parserLogCloseRequested, parserLog_, &QWidget::close);
+  connect(parserLog_, &ParserLogWindow::closed, this, [this](uint32_t background) {
+    parser_->SetParserLogOpen(false);
+    if (session_ != nullptr) session_->hexParser().SetParserLogBackground(background);
+  });
 }
 
 // --- The menu ---------------------------------------------------------------------
@@ -326,37 +347,15 @@ void ToolMenu::BtListCmdClick() {
   cmdList_->Open(StoredColour(windowColour_));
 }
 
-// --- Parser HEX settings ----------------------------------------------------------
+// --- Parser HEX ---------------------------------------------------------------------
 
 void ToolMenu::BtParserClick() {
   if (session_ == nullptr) return;
-  // Like the row's number button: disabled while its window is open.
-  parserButton_->setEnabled(false);
-  SetOpenLook(parserButton_, true);
-  parserSettings_->Open(session_->hexParser().OpenParameter(0, lorvex::kWindowColour),
-                        StoredColour(windowColour_));
+  const ButtonBusy busy(parserButton_);
+  parser_->Open(StoredColour(windowColour_), session_->CurrentSet());
+  SetOpenLook(parserButton_, parser_->IsOn());
 }
 
-void ToolMenu::ParserSettingsClosed() {
-  parserButton_->setEnabled(session_ != nullptr);
-  SetOpenLook(parserButton_, false);
-  if (session_ == nullptr) return;
-  lorvex::HexParserSettingsStore& store = session_->hexParser();
-  store.CloseParameter(parserSettings_->Editor());
-  if (!parserSettings_->Editor().Saved()) return;
-  // The parser window would save on closing; until it exists its settings
-  // window does.
-  if (const lorvex::Error e = store.Save(); e.failed()) {
-    terminal_.events().WriteLogEvent(e.message, terminal_.clock().Now());
-  }
-}
-
-void ToolMenu::ParserFeedRequested(int port) {
-  const auto items = lorvex::HexParamEditor::SourcePortItems();
-  const auto index = static_cast<std::size_t>(port);
-  const std::string name = port >= 0 && index < items.size() ? items[index] : std::to_string(port);
-  terminal_.events().WriteLogEvent("The parser feed of " + name +
-                                       " cannot be switched on: the port's window is not "
-                                       "available yet",
-                                   terminal_.clock().Now());
+void ToolMenu::TerminalSetChanged() {
+  if (session_ != nullptr && parser_->IsOn()) parser_->SelectParserList(session_->CurrentSet());
 }

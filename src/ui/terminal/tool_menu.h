@@ -4,7 +4,8 @@
 // main window's colour ("Forms Color", BTPalitra) and the windows opened
 // from here: "Directories" (TSettings), "Sent commands" (TDataSendLog) and
 // "Answer emulator" (TFormAnsSensor), "Utilites" (TFormUtilites) and
-// "Custom Decoding Table View" (TfrmCustomTable) and "Command List" (TForm7).
+// "Custom Decoding Table View" (TfrmCustomTable), "Command List" (TForm7) and
+// "Parser HEX" (TFormParser, the HEX parser's switch).
 //
 // The menu's buttons of tool windows that other parts of the window build
 // later exist here already, disabled, under their names, with a hint that the
@@ -24,6 +25,7 @@ class QPushButton;
 class TDataSendLog;
 class TForm7;
 class TFormAnsSensor;
+class TFormParser;
 class TFormSettParser;
 class TFormUtilites;
 class TfrmCustomTable;
@@ -79,7 +81,10 @@ class ToolMenu : public QFrame {
   TFormUtilites* UtilitiesWindow() const { return utilities_; }
   TfrmCustomTable* CustomTableWindow() const { return customTable_; }
   TForm7* CommandListWindow() const { return cmdList_; }
-  TFormSettParser* ParserSettingsWindow() const { return parserSettings_; }
+  TFormSettParser* ParserSettingsWindow() const;
+  TFormParser* ParserWindow() const { return parser_; }
+  // The terminal settings set was loaded: the parser follows it while on.
+  void TerminalSetChanged();
   // "ParserHEX Log": created here, opened and fed by the parser window.
   ParserLogWindow* ParserLog() const { return parserLog_; }
 
@@ -105,8 +110,7 @@ class ToolMenu : public QFrame {
   void BtTableCustomClick();
   void BtListCmdClick();
   void BtParserClick();
-  void ParserSettingsClosed();
-  void ParserFeedRequested(int port);
+  void ConnectParserLog();
 
   lorvex::MainTerminal& terminal_;
   QWidget* window_;
@@ -118,8 +122,6 @@ class ToolMenu : public QFrame {
   QPushButton* utilitiesButton_ = nullptr;  // BtUtilites
   QPushButton* customTableButton_ = nullptr;  // BtTableCustom
   QPushButton* cmdListButton_ = nullptr;  // BtListCmd
-  // Until the parser window exists its place opens the settings of the
-  // current list's first parameter.
   QPushButton* parserButton_ = nullptr;  // BtParser
   QPushButton* colourButton_ = nullptr;  // BTPalitra
   QPushButton* modeButton_ = nullptr;   // MonDialog
@@ -133,7 +135,7 @@ class ToolMenu : public QFrame {
   TFormUtilites* utilities_ = nullptr;
   TfrmCustomTable* customTable_ = nullptr;
   TForm7* cmdList_ = nullptr;
-  TFormSettParser* parserSettings_ = nullptr;
+  TFormParser* parser_ = nullptr;
   ParserLogWindow* parserLog_ = nullptr;
   ColourChooser chooser_;
   bool open_ = false;
