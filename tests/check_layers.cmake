@@ -24,7 +24,8 @@ set(may.emulator ${blocks} receive ports send config)
 set(may.parsers ${blocks} config)
 set(may.tools ${blocks})
 set(may.cmdlist ${blocks} receive ports send)
-set(subsystems receive demo ports send logfiles config emulator parsers tools cmdlist)
+set(may.charts ${blocks} config parsers)
+set(subsystems receive demo ports send logfiles config emulator parsers charts tools cmdlist)
 
 # The owner of it all (MainTerminal, SettingsSession), and the macros, which act through the
 # settings session.
@@ -39,7 +40,8 @@ set(core_folders ${blocks} ${subsystems} terminal macros)
 # top of the window layer: no panel reaches up into it.
 set(may.ui/widgets ${core_folders})
 set(ui_panels ui/widgets)
-foreach(folder IN ITEMS ports receive send logfiles config emulator parsers tools cmdlist macros)
+foreach(folder IN ITEMS ports receive send logfiles config emulator parsers charts tools cmdlist
+                       macros)
   set(may.ui/${folder} ${core_folders} ui/widgets)
   foreach(below IN LISTS may.${folder})
     list(APPEND may.ui/${folder} ui/${below})

@@ -591,7 +591,7 @@ void HexParser::ClearPlotBuffer(int param) {
   buffers_[static_cast<std::size_t>(param)]->Clear();
   plotMin_[static_cast<std::size_t>(param)] = kMinStart;
   plotMax_[static_cast<std::size_t>(param)] = kMaxStart;
-  graphParam_ = kNone;
+  graphParam_ = kNoGraph;
 }
 
 void HexParser::ClearAllBuffers() {

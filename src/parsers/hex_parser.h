@@ -103,6 +103,7 @@ class HexParser {
   static constexpr int kParamCount = 16;
   static constexpr int kMathBuffer = 16;
   static constexpr int kNone = 16;
+  static constexpr int kNoGraph = -1;  // no graph parameter (16 is the math result)
   static constexpr int64_t kMinStart = 2147483647;
   static constexpr int64_t kMaxStart = -2147483647;
 
@@ -163,7 +164,7 @@ class HexParser {
   bool TimeSync() const { return timeSync_; }
   void SetLiveDisplay(bool on) { live_ = on; }
   bool LiveDisplay() const { return live_; }
-  // Radio button of a row (0..15) or the math result (16).
+  // Radio button of a row (0..15), the math result (16) or none (kNoGraph).
   void SetGraphParam(int param);
   int GraphParam() const { return graphParam_; }
   // A value cell click (0..15); kNone clears.
@@ -289,7 +290,7 @@ class HexParser {
   bool eventSeen_ = false;
   bool resultLogging_ = false;
   int controlledParam_ = kNone;
-  int graphParam_ = kNone;
+  int graphParam_ = kNoGraph;
   Math math_;
   std::string mathText_ = "Wait...";
   bool mathError_ = false;

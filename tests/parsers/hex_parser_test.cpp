@@ -429,6 +429,12 @@ TEST_F(HexParserEngine, MathResultIsBufferedAndErrorsBufferNothing) {
   EXPECT_EQ(parser_->MathResultText(), "2.1");
   ASSERT_EQ(out_.graph.size(), 1u);
   EXPECT_EQ(out_.graph[0].second, 2);
+  // Clearing a row's buffer leaves no graph parameter: the math result no
+  // longer feeds the graph either.
+  parser_->ClearPlotBuffer(0);
+  EXPECT_EQ(parser_->GraphParam(), HexParser::kNoGraph);
+  Packet("07 03 ");
+  EXPECT_EQ(out_.graph.size(), 1u);
 }
 
 TEST_F(HexParserEngine, SelectParserListFollowsTheSetOnlyWithSync) {

@@ -332,9 +332,9 @@ void TFormParser::Repaint(bool force) {
     SetTextIfChanged(bufferFill_, "Data is not buffered");
     PaintLabel(bufferFill_, kOrange, text);
   } else {
-    // 16 is both the math result and "none" to the engine; no control here
-    // makes the math result the graph parameter yet.
-    const bool row = engine_->GraphParam() < lorvex::HexParser::kParamCount;
+    // The fill line belongs to a row's buffer.
+    const bool row =
+        engine_->GraphParam() >= 0 && engine_->GraphParam() < lorvex::HexParser::kParamCount;
     SetTextIfChanged(bufferFill_,
                      row ? QString::fromStdString(engine_->GraphFillText()) : QString());
     PaintLabel(bufferFill_, window, text);
