@@ -80,6 +80,7 @@ class ParserWindowTest : public QObject {
  private slots:
   void packetsFromAPtyShowInTheRowWhileTheSwitchIsOn();
   void listControlsChangeTheStore();
+  void resultsGoToTheMainLogAndTheParserLogWindow();
 };
 
 void ParserWindowTest::packetsFromAPtyShowInTheRowWhileTheSwitchIsOn() {
@@ -188,6 +189,42 @@ void ParserWindowTest::packetsFromAPtyShowInTheRowWhileTheSwitchIsOn() {
   lorvex::HexParserSettingsStore reread(dir.path().toStdString(), 0);
   QCOMPARE(reread.Load().source, lorvex::HexParserLoadSource::kCurrentFile);
   QCOMPARE(reread.List(1).params[0].name, std::string("Level"));
+}
+
+// "Main" and "Parser" with ">" pressed: each matching packet gives one
+// "[ParsH001]" line in the main log and in the window "ParserHEX Log".
+void ParserWindowTest::resultsGoToTheMainLogAndTheParserLogWindow() {
+  QTemporaryDir dir;
+  lorvex::test::PtyPair pty;
+  StartedProgram program(dir.path().toStdString());
+  SetUpLevel(program.session.hexParser());
+  program.Find<QComboBox>("cbbReadMode")->setCurrentIndex(1);  // HEX
+  lorvex::uitest::ConnectTo(*program.window, pty.SlavePath());
+  TFormParser* form = OpenParser(program);
+  (void)QTest::qWaitForWindowActive(form);
+  if (!Part<QCheckBox>(program, "CBMain")->isChecked()) Click(program, "CBMain");
+  if (!Part<QCheckBox>(program, "CBParser")->isChecked()) Click(program, "CBParser");
+  Click(program, "BtOutput");
+  QVERIFY(form->Engine()->ResultLogging());
+  Click(program, "BtParserLog");
+  auto* logWindow = program.Find<QWidget>("frmParserLog");
+  QVERIFY(logWindow != nullptr && logWindow->isVisible());
+  auto* memo = logWindow->findChild<QPlainTextEdit*>("reLog");
+
+  pty.Write(std::string("\x55\x2C\x01", 3));
+  QTRY_VERIFY_WITH_TIMEOUT(memo->toPlainText().contains("[ParsH001]"), 5000);
+  QVERIFY(memo->toPlainText().contains("Level=300"));
+  QTRY_VERIFY_WITH_TIMEOUT(
+      lorvex::uitest::LogHasLine(program.terminal.log().Live(), "Level=300"), 5000);
+
+  // Closed, the log window takes no more lines; the main log still does.
+  logWindow->close();
+  QVERIFY(!form->Engine()->Windows().parserLogOpen);
+  pty.Write(std::string("\x55\x2D\x01", 3));
+  QTRY_VERIFY_WITH_TIMEOUT(
+      lorvex::uitest::LogHasLine(program.terminal.log().Live(), "Level=301"), 5000);
+  QVERIFY(memo->toPlainText().isEmpty());
+  form->close();
 }
 
 void ParserWindowTest::listControlsChangeTheStore() {
