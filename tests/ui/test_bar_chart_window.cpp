@@ -134,6 +134,22 @@ void BarChartWindowTest::rowChartCountsBufferedAndLiveValuesAsBars() {
   const lorvex::HexParamSettings& p = store.List(1).params[0];
   QCOMPARE(p.barCentre, -5);
   QCOMPARE(lorvex::StoredBarStepIndex(p), 3);
+
+  // The math result's chart: its own title and buffer; its step is kept for
+  // the list while the program runs.
+  auto* mathChart = form->findChild<QPushButton*>("BtMathChart");
+  for (int opening = 0; opening < 2; ++opening) {
+    QTest::mouseClick(mathChart, Qt::LeftButton, {}, QPoint(8, mathChart->height() / 2));
+    QVERIFY(chart->isVisible());
+    QCOMPARE(chart->windowTitle(), QString("Parameter histogram [ ( Level + Level ) X 1 ]"));
+    QCOMPARE(form->Engine()->GraphParam(), lorvex::HexParser::kMathBuffer);
+    QVERIFY(!form->findChild<QRadioButton*>("RbGraph1")->isChecked());
+    QCOMPARE(chart->findChild<QLineEdit*>("EdStep")->text(),
+             QString(opening == 0 ? "Step = 1" : "Step = 50"));
+    chart->findChild<QSlider*>("TbStep")->setValue(5);
+    chart->close();
+  }
+  QCOMPARE(store.List(1).params[0].barCentre, -5);  // the row's are untouched
 }
 
 QTEST_MAIN(BarChartWindowTest)
