@@ -1,5 +1,6 @@
 // The editing commands of the parser window on the store: rows, the
 // parameter settings window's copy, and the list commands.
+#include <cstdint>
 #include <cstdio>
 
 #include "parsers/hex_parser_settings_store.h"
@@ -78,6 +79,15 @@ void HexParserSettingsStore::CloseParameter(const HexParamEditor& editor) {
   StoreParameter(target.list, target.param, editor.Edited());
   notify_.Set(target.list, target.param);
   copyListEnabled_ = true;
+}
+
+void HexParserSettingsStore::StoreBarChart(int list, int param, int64_t centre, int stepIndex) {
+  if (!ValidParam(param) || list < 1 || list > kListCount) return;
+  HexParamSettings& p = config_.lists[ListIndex(list)].params[ParamIndex(param)];
+  if (centre >= INT32_MIN && centre <= INT32_MAX) p.barCentre = static_cast<int32_t>(centre);
+  const auto word = static_cast<uint32_t>(p.multigraph[3]);
+  const uint32_t step = static_cast<uint32_t>(stepIndex) & 0xFFu;
+  p.multigraph[3] = static_cast<int32_t>((word & 0xFFFFu) | (step << 16));
 }
 
 void HexParserSettingsStore::SetCurrentListName(std::string_view name) {

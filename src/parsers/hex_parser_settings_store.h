@@ -107,6 +107,10 @@ class HexParserSettingsStore {
   // The settings window has closed: takes its clipboard when "Copy" was
   // used and its copy when "Save and exit" was pressed (re-arming the alert).
   void CloseParameter(const HexParamEditor& editor);
+  // The bar chart of a row has closed: its centre (only when it fits 32
+  // bits) and its step index (bits 16..23 of multigraph word 3, bits 0..15
+  // kept, 24..31 cleared) go back into the row.
+  void StoreBarChart(int list, int param, int64_t centre, int stepIndex);
 
   // --- The current list ---
   // The list name edit, cut to 63 characters of the code page.

@@ -34,14 +34,20 @@ const QColor kOrange(0xFF, 0x88, 0x00);  // 0x0088FF
 // parser log window sets.
 class WindowOutputs final : public lorvex::HexParserLogOutputs {
  public:
-  WindowOutputs(lorvex::MainTerminal& terminal, const TFormParser::ParserLogSink& sink)
-      : HexParserLogOutputs(terminal.log(), terminal.events(), terminal.clock()), sink_(sink) {}
+  WindowOutputs(lorvex::MainTerminal& terminal, const TFormParser::ParserLogSink& sink,
+                const TFormParser::BarValueSink& bar)
+      : HexParserLogOutputs(terminal.log(), terminal.events(), terminal.clock()), sink_(sink),
+        bar_(bar) {}
   void ParserLogLine(std::string_view line, uint32_t colour) override {
     if (sink_) sink_(line, colour);
+  }
+  void AddBarValue(int64_t value) override {
+    if (bar_) bar_(value);
   }
 
  private:
   const TFormParser::ParserLogSink& sink_;
+  const TFormParser::BarValueSink& bar_;
 };
 
 void SetTextIfChanged(QLabel* label, const QString& text) {
@@ -174,7 +180,7 @@ void TFormParser::SetSettingsStore(lorvex::HexParserSettingsStore* store) {
   store_ = store;
   if (store_ == nullptr) return;
   engine_ = std::make_unique<lorvex::HexParser>(terminal_.clock(), *store_);
-  outputs_ = std::make_unique<WindowOutputs>(terminal_, parserLogSink_);
+  outputs_ = std::make_unique<WindowOutputs>(terminal_, parserLogSink_, barValueSink_);
   engine_->SetOutputs(outputs_.get());
   terminal_.SetHexParser(engine_.get());
   terminal_.SetHexParserOn(false);
@@ -183,6 +189,13 @@ void TFormParser::SetSettingsStore(lorvex::HexParserSettingsStore* store) {
 }
 
 void TFormParser::SetParserLogSink(ParserLogSink sink) { parserLogSink_ = std::move(sink); }
+
+void TFormParser::SetBarValueSink(BarValueSink sink) { barValueSink_ = std::move(sink); }
+
+void TFormParser::SetBarChartOpen(bool open) {
+  barChartOpen_ = open;
+  UpdateWindows();
+}
 
 void TFormParser::SetParserLogOpen(bool open) {
   parserLogOpen_ = open;
@@ -286,6 +299,7 @@ void TFormParser::UpdateWindows() {
   w.mainMinimised = mainWindow_ != nullptr && mainWindow_->isMinimized();
   w.fullDates = terminal_.display().addDate;
   w.parserLogOpen = parserLogOpen_;
+  w.barChartOpen = barChartOpen_;
   engine_->SetWindows(w);
 }
 
@@ -491,8 +505,31 @@ void TFormParser::ChartClick(int param, const char* chart) {
     terminal_.prompt().ShowMessage("Parser of this parameter is disabled!");
     return;
   }
+  if (std::string_view(chart) == "Chart") {
+    OpenBarChart(param);
+    return;
+  }
   Event(std::string(chart) + " of parameter " + std::to_string(param + 1) +
         ": the chart window is not available yet");
+}
+
+// The chart shows the graph parameter's values: the opened one becomes it.
+void TFormParser::OpenBarChart(int param) {
+  if (!engine_) return;
+  engine_->SetGraphParam(param);
+  rows_->ShowGraphParam(param);
+  Repaint(true);
+  QString title;
+  if (param == lorvex::HexParser::kMathBuffer) {
+    title = "Parameter histogram [ ( " + operandA_->currentText() + " " +
+            operation_->currentText() + " " + operandB_->currentText() + " ) X " +
+            scale_->currentText() + " ]";
+  } else {
+    const lorvex::HexParamSettings& p =
+        store_->List(store_->CurrentList()).params[static_cast<std::size_t>(param)];
+    title = "Parameter histogram [ " + FromCp1251(p.name) + " ]";
+  }
+  emit barChartRequested(param, title);
 }
 
 // --- The list line --------------------------------------------------------------------------

@@ -45,6 +45,7 @@ class TFormParser : public QWidget {
  public:
   using ParserLogSink = std::function<void(std::string_view line, uint32_t colour)>;
   using FileChooser = std::function<QString()>;
+  using BarValueSink = std::function<void(int64_t value)>;
 
   TFormParser(lorvex::MainTerminal& terminal, QWidget* mainWindow);
   ~TFormParser() override;
@@ -69,6 +70,11 @@ class TFormParser : public QWidget {
   void SetParserLogSink(ParserLogSink sink);
   void SetParserLogOpen(bool open);
 
+  // Where the bar chart's values go, and whether the bar chart is open.
+  void SetBarValueSink(BarValueSink sink);
+  void SetBarChartOpen(bool open);
+  lorvex::HexParserSettingsStore* Store() const { return store_; }
+
   // Replaces the file dialog of "Start LOG in file" (tests).
   void SetLogFileChooser(FileChooser chooser) { chooseLogFile_ = std::move(chooser); }
 
@@ -79,6 +85,9 @@ class TFormParser : public QWidget {
   void parserLogRequested();
   // The window closes: the parser log window is to be closed too.
   void parserLogCloseRequested();
+  // "Chart" of a row (0..15) or of the math result (16): the bar chart is to
+  // open with this title; the parameter is the graph parameter now.
+  void barChartRequested(int param, const QString& title);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -115,6 +124,7 @@ class TFormParser : public QWidget {
   void ParserSettingsClosed();
   void ParserFeedRequested(int port);
   void ChartClick(int param, const char* chart);
+  void OpenBarChart(int param);
 
   // List controls.
   void ListNameEdited(const QString& text);
@@ -135,6 +145,7 @@ class TFormParser : public QWidget {
   lorvex::HexParserSettingsStore* store_ = nullptr;
   QWidget* mainWindow_;
   ParserLogSink parserLogSink_;  // before outputs_, which refers to it
+  BarValueSink barValueSink_;    // likewise
   std::unique_ptr<lorvex::HexParser> engine_;
   std::unique_ptr<lorvex::HexParserLogOutputs> outputs_;
   TFormSettParser* settings_ = nullptr;
@@ -143,6 +154,7 @@ class TFormParser : public QWidget {
   QColor windowColour_;
   bool on_ = false;
   bool parserLogOpen_ = false;
+  bool barChartOpen_ = false;
   uint64_t shownChanges_ = 0;
   int editedParam_ = -1;
   std::vector<int> operandParams_;  // math operand entries -> parameter numbers

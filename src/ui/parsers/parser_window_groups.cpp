@@ -325,7 +325,7 @@ QGroupBox* TFormParser::BuildMathGroup() {
   connect(graph, &QPushButton::clicked, this,
           [this] { Event("Graph of the math result: the chart window is not available yet"); });
   connect(chart, &QPushButton::clicked, this,
-          [this] { Event("Chart of the math result: the chart window is not available yet"); });
+          [this] { OpenBarChart(lorvex::HexParser::kMathBuffer); });
   connect(bufClr, &QPushButton::clicked, this, [this] {
     if (engine_) engine_->ClearMathBuffer();
   });

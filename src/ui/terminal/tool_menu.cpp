@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "terminal/settings_session.h"
+#include "ui/charts/bar_chart_link.h"
+#include "ui/charts/bar_chart_window.h"
 #include "ui/cmdlist/command_list_window.h"
 #include "ui/emulator/answer_emulator_window.h"
 #include "ui/widgets/button_busy.h"
@@ -111,6 +113,7 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   customTable_ = new TfrmCustomTable(terminal_.customTable(), terminal_.prompt(), window_);
   cmdList_ = new TForm7(terminal_.commandList(), terminal_.prompt(), window_);
   parser_ = new TFormParser(terminal_, window_);
+  new BarChartLink(parser_, new TfrmBarChart(parser_), this);
   parserLog_ = new ParserLogWindow(terminal_.prompt(), window_);
   parserLog_->SetLogFontSettings(&terminal_.windowSettings());
   parserLog_->SetLogFolder([this] {
