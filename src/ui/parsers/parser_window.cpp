@@ -34,14 +34,21 @@ const QColor kOrange(0xFF, 0x88, 0x00);  // 0x0088FF
 // parser log window sets.
 class WindowOutputs final : public lorvex::HexParserLogOutputs {
  public:
-  WindowOutputs(lorvex::MainTerminal& terminal, const TFormParser::ParserLogSink& sink)
-      : HexParserLogOutputs(terminal.log(), terminal.events(), terminal.clock()), sink_(sink) {}
+  WindowOutputs(lorvex::MainTerminal& terminal, const TFormParser::ParserLogSink& sink,
+                const TFormParser::GraphSink& graph)
+      : HexParserLogOutputs(terminal.log(), terminal.events(), terminal.clock()),
+        sink_(sink),
+        graph_(graph) {}
   void ParserLogLine(std::string_view line, uint32_t colour) override {
     if (sink_) sink_(line, colour);
+  }
+  void AddGraphPoint(lorvex::TimeStamp t, int64_t value) override {
+    if (graph_) graph_(t, value);
   }
 
  private:
   const TFormParser::ParserLogSink& sink_;
+  const TFormParser::GraphSink& graph_;
 };
 
 void SetTextIfChanged(QLabel* label, const QString& text) {
@@ -174,7 +181,7 @@ void TFormParser::SetSettingsStore(lorvex::HexParserSettingsStore* store) {
   store_ = store;
   if (store_ == nullptr) return;
   engine_ = std::make_unique<lorvex::HexParser>(terminal_.clock(), *store_);
-  outputs_ = std::make_unique<WindowOutputs>(terminal_, parserLogSink_);
+  outputs_ = std::make_unique<WindowOutputs>(terminal_, parserLogSink_, graphSink_);
   engine_->SetOutputs(outputs_.get());
   terminal_.SetHexParser(engine_.get());
   terminal_.SetHexParserOn(false);
@@ -280,12 +287,23 @@ bool TFormParser::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Repaint ----------------------------------------------------------------------------
 
+void TFormParser::SetGraphOpen(bool open) {
+  graphOpen_ = open;
+  UpdateWindows();
+}
+
+QStringList TFormParser::MathTexts() const {
+  return {operandA_->currentText(), operation_->currentText(), operandB_->currentText(),
+          scale_->currentText()};
+}
+
 void TFormParser::UpdateWindows() {
   if (!engine_) return;
   lorvex::HexParserWindows w = engine_->Windows();
   w.mainMinimised = mainWindow_ != nullptr && mainWindow_->isMinimized();
   w.fullDates = terminal_.display().addDate;
   w.parserLogOpen = parserLogOpen_;
+  w.graphOpen = graphOpen_;
   engine_->SetWindows(w);
 }
 
@@ -489,6 +507,10 @@ void TFormParser::ChartClick(int param, const char* chart) {
       store_->List(store_->CurrentList()).params[static_cast<std::size_t>(param)];
   if (!p.enabled) {
     terminal_.prompt().ShowMessage("Parser of this parameter is disabled!");
+    return;
+  }
+  if (std::string_view(chart) == "Graph") {
+    emit graphRequested(param);
     return;
   }
   Event(std::string(chart) + " of parameter " + std::to_string(param + 1) +

@@ -12,6 +12,7 @@
 // or the store's; the window binds its controls to them.
 
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,7 @@ class TFormParser : public QWidget {
  public:
   using ParserLogSink = std::function<void(std::string_view line, uint32_t colour)>;
   using FileChooser = std::function<QString()>;
+  using GraphSink = std::function<void(lorvex::TimeStamp t, int64_t value)>;
 
   TFormParser(lorvex::MainTerminal& terminal, QWidget* mainWindow);
   ~TFormParser() override;
@@ -69,6 +71,13 @@ class TFormParser : public QWidget {
   void SetParserLogSink(ParserLogSink sink);
   void SetParserLogOpen(bool open);
 
+  // The graph window: where AddGraphPoint goes while it is open.
+  void SetGraphSink(GraphSink sink) { graphSink_ = std::move(sink); }
+  void SetGraphOpen(bool open);
+  lorvex::HexParserSettingsStore* Store() const { return store_; }
+  // Operand A, operation, operand B and scale as the math group shows them.
+  QStringList MathTexts() const;
+
   // Replaces the file dialog of "Start LOG in file" (tests).
   void SetLogFileChooser(FileChooser chooser) { chooseLogFile_ = std::move(chooser); }
 
@@ -79,6 +88,8 @@ class TFormParser : public QWidget {
   void parserLogRequested();
   // The window closes: the parser log window is to be closed too.
   void parserLogCloseRequested();
+  // "Graph" of a row (0..15) or of the math result (HexParser::kMathBuffer).
+  void graphRequested(int param);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -135,6 +146,8 @@ class TFormParser : public QWidget {
   lorvex::HexParserSettingsStore* store_ = nullptr;
   QWidget* mainWindow_;
   ParserLogSink parserLogSink_;  // before outputs_, which refers to it
+  GraphSink graphSink_;          // likewise
+  bool graphOpen_ = false;
   std::unique_ptr<lorvex::HexParser> engine_;
   std::unique_ptr<lorvex::HexParserLogOutputs> outputs_;
   TFormSettParser* settings_ = nullptr;
