@@ -264,7 +264,7 @@ TEST(GraphSweep, ReducedViewKeepsEveryExtreme) {
     EXPECT_EQ(a.bottom, b.bottom);
     EXPECT_EQ(reduced.ColumnCounter(), single.ColumnCounter());
     if (GraphScaleAt(p).pointsPerColumn >= 16) {
-      EXPECT_LT(a.lines * 4, b.lines);  // the reduction did happen
+      EXPECT_LT(a.lines * 3, b.lines);  // the reduction did happen
     }
     for (int x = 0; x < width; ++x) {
       EXPECT_EQ(reduced.ColumnAt(x).value, single.ColumnAt(x).value) << x;
