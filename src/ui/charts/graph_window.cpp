@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "core/time_stamp.h"
+#include "ui/charts/graph_pen.h"
 #include "ui/parsers/parser_window.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/widgets/widget_colours.h"
@@ -33,6 +34,7 @@ using lorvex::TimeStamp;
 namespace {
 
 constexpr int kLiveMs = 10;
+constexpr int kShowMs = 20;  // read-out and progress follow the points at most this often
 constexpr int kHoldTicks = 2000;
 constexpr int64_t kEmptyValue = -2147483647;
 const QColor kInactiveCaption(0xBF, 0xCD, 0xDB);
@@ -110,27 +112,6 @@ void GraphPlotArea::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void GraphPlotArea::resizeEvent(QResizeEvent*) { emit Resized(); }
 
-// --- The pen the sweep draws with -----------------------------------------------------------
-
-struct TFormGraph::Pen {
-  QPainter& p;
-  QPen line;
-  QColor timeColour;
-  int height;
-  QPoint at;
-  void MoveTo(int x, int y) { at = QPoint(x, y); }
-  void LineTo(int x, int y) {
-    const QPoint to(x, y);
-    p.drawLine(at, to);
-    at = to;
-  }
-  void TimeLine(int x) {
-    p.setPen(QPen(timeColour, 1));
-    p.drawLine(x, 2, x, height - 2);
-    p.setPen(line);
-  }
-};
-
 // --- Window ---------------------------------------------------------------------------------
 
 TFormGraph::TFormGraph(QWidget* parent) : QDialog(parent) {
@@ -152,6 +133,11 @@ TFormGraph::TFormGraph(QWidget* parent) : QDialog(parent) {
   delayed_->setObjectName("tmrRedraw");
   delayed_->setSingleShot(true);
   connect(delayed_, &QTimer::timeout, this, &TFormGraph::DelayedRedraw);
+  show_ = new QTimer(this);
+  show_->setObjectName("tmrShow");
+  show_->setSingleShot(true);
+  show_->setInterval(kShowMs);
+  connect(show_, &QTimer::timeout, this, &TFormGraph::ShowPending);
   sweep_.SetLastTimeLine(lorvex::EncodeTimeStamp(2000, 1, 1));
   resize(900, 480);
   RecomputeU();
@@ -486,7 +472,7 @@ void TFormGraph::ClearPlot() {
   p.drawRect(1, 1, W() - 3, H() - 3);
   sweep_.Reset(W(), scale_);
   progress_->setMaximum(W());
-  progress_->setValue(0);
+  ShowProgress(0);
   fromBuffer_ = false;
   plot_->update();
 }
@@ -502,14 +488,34 @@ void TFormGraph::DrawOne(TimeStamp t, int64_t v) {
   QPainter& p = plot_->Painter();
   const QPen line(Qt::black, bold_->isChecked() ? 2 : 1);
   p.setPen(line);
-  Pen pen{p, line, TimeLineColour(), H(), QPoint(0, sweep_.LastY())};
+  GraphPainterPen pen{p, line, TimeLineColour(), H(), QPoint(0, sweep_.LastY())};
   sweep_.Draw(t, v, Row(v), pen);
   newData_ = false;
 }
 
 void TFormGraph::ShowReadOut(TimeStamp t, int64_t v) {
-  readOut_->setText(ReadOutText(t, v));
-  readOut_->setToolTip(ToDateTime(t).toString("dd MMMM yyyy"));
+  // Live points can come faster than any repaint: the label takes the last
+  // one when the show timer runs.
+  readOutTime_ = t;
+  readOutValue_ = v;
+  readOutPending_ = true;
+  if (!show_->isActive()) show_->start();
+}
+
+void TFormGraph::ShowPending() {
+  if (readOutPending_) {
+    readOutPending_ = false;
+    readOut_->setText(ReadOutText(readOutTime_, readOutValue_));
+    readOut_->setToolTip(ToDateTime(readOutTime_).toString("dd MMMM yyyy"));
+  }
+  if (progress_->value() != progressValue_) {
+    progress_->setValue(progressValue_);
+  }
+}
+
+void TFormGraph::ShowProgress(int value) {
+  progressValue_ = value;
+  if (!show_->isActive()) show_->start();
 }
 
 void TFormGraph::AddGraphPoint(TimeStamp t, int64_t value) {
@@ -521,7 +527,7 @@ void TFormGraph::AddGraphPoint(TimeStamp t, int64_t value) {
   const int x = std::min(before, W() - 1);
   const int width = std::max(1, sweep_.ColumnCounter() - before) + 4;
   plot_->update(QRect(x - 2, 0, width, H()));
-  progress_->setValue(sweep_.ColumnCounter());
+  ShowProgress(sweep_.ColumnCounter());
 }
 
 void TFormGraph::RenderView(bool forward) {
@@ -554,7 +560,7 @@ void TFormGraph::RenderView(bool forward) {
   QPainter& p = plot_->Painter();
   const QPen line(Qt::black, bold_->isChecked() ? 2 : 1);
   p.setPen(line);
-  Pen pen{p, line, TimeLineColour(), H(), QPoint(0, 0)};
+  GraphPainterPen pen{p, line, TimeLineColour(), H(), QPoint(0, 0)};
   sweep_.DrawView(view_.data(), view_.size(), [this](int64_t v) { return Row(v); }, pen);
   if (!view_.empty()) {
     const PlotPoint& last = view_.back();
@@ -562,7 +568,7 @@ void TFormGraph::RenderView(bool forward) {
   }
   newData_ = false;
   fromBuffer_ = true;
-  progress_->setValue(std::min(sweep_.ColumnCounter(), W()));
+  ShowProgress(std::min(sweep_.ColumnCounter(), W()));
   firstValue_ = view_.empty() ? 0 : view_.front().value;
   if (autoPos_->isChecked() && range_.upper > range_.lower && firstValue_ != lastCentred_) {
     lastCentred_ = firstValue_;

@@ -91,7 +91,6 @@ class TFormGraph : public QDialog {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  struct Pen;
   void BuildControls();
   int W() const { return image_.width(); }
   int H() const { return image_.height(); }
@@ -117,6 +116,8 @@ class TFormGraph : public QDialog {
   void MarkClick();
   void Hover(int x, int y);
   void ShowReadOut(lorvex::TimeStamp t, int64_t v);
+  void ShowProgress(int value);
+  void ShowPending();
   void OptionChanged(bool clearsInPlotter);
   void ResizePlot();
   void SetPaused(bool paused);
@@ -149,6 +150,11 @@ class TFormGraph : public QDialog {
   std::vector<lorvex::PlotPoint> view_;
   QTimer* live_ = nullptr;     // tmrLive, 10 ms
   QTimer* delayed_ = nullptr;  // tmrRedraw, one-shot
+  QTimer* show_ = nullptr;     // tmrShow, one-shot
+  lorvex::TimeStamp readOutTime_ = 0.0;
+  int64_t readOutValue_ = 0;
+  bool readOutPending_ = false;
+  int progressValue_ = 0;
   TFormParser* parser_ = nullptr;
   std::array<int64_t, 2> mathLimits_{1, 0};
 
