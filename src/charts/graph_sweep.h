@@ -191,3 +191,23 @@ void GraphSweep::DrawView(const PlotPoint* points, std::size_t count, RowOf rowO
 }
 
 }  // namespace lorvex
+
+namespace lorvex {
+
+// The view start of the go-to time: from index 0, one step (1/16 of the view)
+// at a time while the entry just after the view is not later than `goTo`
+// (at most one lap of the ring), plus one step when `extraStep`.
+inline uint32_t GoToViewStart(const PlotBuffer& buffer, TimeStamp goTo, int viewSize,
+                              bool extraStep) {
+  const auto size = static_cast<uint32_t>(std::max(viewSize, 1));
+  const uint32_t step = std::max<uint32_t>(size / 16, 1);
+  uint32_t start = 0;
+  for (std::size_t n = 0; n < PlotBuffer::kPoints; ++n) {
+    if (goTo < buffer[(start + size) & PlotBuffer::kIndexMask].time) break;
+    start = (start + step) & PlotBuffer::kIndexMask;
+  }
+  if (extraStep) start = (start + step) & PlotBuffer::kIndexMask;
+  return start;
+}
+
+}  // namespace lorvex

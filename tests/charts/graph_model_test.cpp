@@ -4,6 +4,7 @@
 // which must keep every extreme.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -270,6 +271,22 @@ TEST(GraphSweep, ReducedViewKeepsEveryExtreme) {
       EXPECT_EQ(reduced.ColumnAt(x).value, single.ColumnAt(x).value) << x;
     }
   }
+}
+
+}  // namespace
+}  // namespace lorvex
+
+namespace lorvex {
+namespace {
+
+TEST(GraphSweep, GoToTimeStepsUntilTheEntryAfterTheViewIsLater) {
+  auto buffer = std::make_unique<PlotBuffer>();
+  for (int i = 0; i < 1000; ++i) buffer->Append(1.0 + i, i);
+  // View of 160 points, step 10: stop at the first start whose entry after
+  // the view (start + 160) has a time later than the go-to time.
+  EXPECT_EQ(GoToViewStart(*buffer, 1.0 + 500, 160, false), 350U);  // entry 510 > 501
+  EXPECT_EQ(GoToViewStart(*buffer, 1.0 + 500, 160, true), 360U);
+  EXPECT_EQ(GoToViewStart(*buffer, 0.5, 160, false), 0U);
 }
 
 }  // namespace

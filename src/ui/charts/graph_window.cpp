@@ -202,13 +202,17 @@ void TFormGraph::BuildControls() {
   back_ = Button("<<", "BtBack", this);
   pause_ = Button("||", "BtPause", this);
   forwardBt_ = Button(">>", "BtForward", this);
+  goTo_ = Button("--.--.--.--:--:--:---", "BtGoTo", this);
+  goTo_->setToolTip(
+      "Scroll the chart at the desired time. The time is selected by clicking on the graph area.");
+  goTo_->setEnabled(false);
   start_ = Button("0", "BtStart", this);
   start_->setToolTip("Move plotter to start position");
   markBt_ = Button("M", "BtMark", this);
   markBt_->setToolTip("Remember the current position of the vertical mark");
   half_ = Button("1/2", "BtHalf", this);
   half_->setToolTip("Set the first point to the center of the vertical scale");
-  for (QPushButton* b : {mode_, clear_, back_, pause_, forwardBt_, start_, markBt_, half_})
+  for (QPushButton* b : {mode_, clear_, back_, pause_, forwardBt_, start_, goTo_, markBt_, half_})
     row2->addWidget(b);
   bold_ = Check("Bold line", "CBBoldLine", this);
   zone_ = Check("Color zone", "CBColorZone", this);
@@ -250,7 +254,9 @@ void TFormGraph::BuildControls() {
 
   connect(plot_, &GraphPlotArea::Hovered, this, &TFormGraph::Hover);
   connect(plot_, &GraphPlotArea::Resized, this, &TFormGraph::ResizePlot);
-  connect(plot_, &GraphPlotArea::Clicked, this, [this](int, int) {});
+  connect(plot_, &GraphPlotArea::Clicked, this, &TFormGraph::PlotClick);
+  connect(plot_, &GraphPlotArea::DoubleClicked, this, &TFormGraph::PlotDoubleClick);
+  connect(goTo_, &QPushButton::clicked, this, &TFormGraph::GoToClick);
   connect(scaleBar_, &QSlider::valueChanged, this, &TFormGraph::ScaleMoved);
   connect(scaleBox_, &QPushButton::clicked, this,
           [this] { scaleBar_->setValue(lorvex::kGraphScaleDefault); });
@@ -755,6 +761,7 @@ void TFormGraph::StartClick() {
 void TFormGraph::ShowModeControls() {
   for (QWidget* w : {static_cast<QWidget*>(back_), static_cast<QWidget*>(pause_),
                      static_cast<QWidget*>(forwardBt_), static_cast<QWidget*>(start_),
+                     static_cast<QWidget*>(goTo_),
                      static_cast<QWidget*>(autoscale_), static_cast<QWidget*>(autoPos_)})
     w->setVisible(oscilloscope_);
   progress_->setVisible(!oscilloscope_);
@@ -810,4 +817,55 @@ void TFormGraph::ResizePlot() {
   redrawPending_ = true;
   ClearPlot();
   StartDelayedRedraw();
+}
+
+// --- Go-to time and the column mark ------------------------------------------------------------
+
+void TFormGraph::PlotClick(int x, int) {
+  hovering_ = false;
+  hold_ = 0;
+  if (x < 0 || x >= W()) return;
+  goToTime_ = sweep_.ColumnAt(x).time;
+  if (goToTime_ == 0.0) return;
+  goTo_->setText(ToDateTime(goToTime_).toString("yy.MM.dd.hh:mm:ss:zzz"));
+  goTo_->setEnabled(true);
+}
+
+void TFormGraph::GoToClick() {
+  if (in_.buffer == nullptr || goToTime_ == 0.0) return;
+  SetPaused(true);
+  const lorvex::GraphScaleStep s = lorvex::GraphScaleAt(scale_);
+  forward_ = backward_ = lorvex::GoToViewStart(*in_.buffer, goToTime_,
+                                               lorvex::GraphViewSize(W(), scale_),
+                                               s.columnsPerPoint >= 32);
+  for (int i = 0; i < 4; ++i) {
+    ClearPlot();
+    RenderView(true);
+  }
+  ClearPlot();
+  RenderView(false);
+  for (int x = 0; x < std::min(sweep_.ColumnCounter(), W()); ++x) {
+    const TimeStamp t = sweep_.ColumnAt(x).time;
+    if (t != 0.0 && t >= goToTime_) {
+      QPainter& p = plot_->Painter();
+      p.setPen(QPen(kGray, 1, Qt::DashLine));
+      p.drawLine(x, 2, x, H() - 2);
+      plot_->update();
+      break;
+    }
+  }
+}
+
+void TFormGraph::PlotDoubleClick(int x, int) {
+  if (!oscilloscope_ || !paused_ || x < 0 || x >= W()) return;
+  RedrawView();
+  QPainter& p = plot_->Painter();
+  const lorvex::GraphSweep::Column& c = sweep_.ColumnAt(x);
+  const QColor colour = c.time != 0.0 ? QColor(Qt::blue) : QColor(Qt::red);
+  p.setPen(QPen(colour, 2));
+  p.drawLine(x, 1, x, H() - 1);
+  const QString text = c.time != 0.0 ? FullText(c.time, c.value)
+                                     : QString(" There is no data in this area");
+  p.drawText(x + 4, 2 + p.fontMetrics().ascent(), text);
+  plot_->update();
 }

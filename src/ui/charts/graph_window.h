@@ -118,6 +118,9 @@ class TFormGraph : public QDialog {
   void ShowReadOut(lorvex::TimeStamp t, int64_t v);
   void ShowProgress(int value);
   void ShowPending();
+  void PlotClick(int x, int y);
+  void PlotDoubleClick(int x, int y);
+  void GoToClick();
   void OptionChanged(bool clearsInPlotter);
   void ResizePlot();
   void SetPaused(bool paused);
@@ -155,6 +158,7 @@ class TFormGraph : public QDialog {
   int64_t readOutValue_ = 0;
   bool readOutPending_ = false;
   int progressValue_ = 0;
+  lorvex::TimeStamp goToTime_ = 0.0;
   TFormParser* parser_ = nullptr;
   std::array<int64_t, 2> mathLimits_{1, 0};
 
@@ -177,6 +181,7 @@ class TFormGraph : public QDialog {
   QPushButton* pause_ = nullptr;     // BtPause
   QPushButton* forwardBt_ = nullptr; // BtForward
   QPushButton* start_ = nullptr;     // BtStart
+  QPushButton* goTo_ = nullptr;      // BtGoTo
   QPushButton* markBt_ = nullptr;    // BtMark
   QPushButton* half_ = nullptr;      // BtHalf
   QSpinBox* zoom_ = nullptr;         // UDZoom
