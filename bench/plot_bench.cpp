@@ -7,8 +7,8 @@
 //
 // BM_PlotterAppend: points handed to the real graph window in plotter mode
 // (AddGraphPoint: the segment drawn on the bitmap, the read-out, the sweep's
-// progress), with the window repainting between batches. Target: at least
-// 200,000 points per second.
+// progress), with the window repainting between batches of 4,000 (50 Hz at the
+// target rate). Target: at least 200,000 points per second.
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +77,7 @@ void BM_PlotterAppend(benchmark::State& state) {
   inputs.buffer = buffer.get();
   graph.OpenGraph(inputs, QColor(Qt::lightGray));
   QApplication::processEvents();
-  constexpr int kBatch = 1000;
+  constexpr int kBatch = 4000;  // 200,000 points/s with a repaint 50 times a second
   int64_t n = 0;
   for (auto _ : state) {
     for (int i = 0; i < kBatch; ++i, ++n) {

@@ -514,6 +514,11 @@ void TFormGraph::ShowPending() {
     readOut_->setText(ReadOutText(readOutTime_, readOutValue_));
     readOut_->setToolTip(ToDateTime(readOutTime_).toString("dd MMMM yyyy"));
   }
+  if (dirtyTo_ > dirtyFrom_) {
+    plot_->update(QRect(dirtyFrom_, 0, dirtyTo_ - dirtyFrom_, H()));
+    dirtyFrom_ = W();
+    dirtyTo_ = 0;
+  }
   if (progress_->value() != progressValue_) {
     progress_->setValue(progressValue_);
   }
@@ -530,9 +535,9 @@ void TFormGraph::AddGraphPoint(TimeStamp t, int64_t value) {
   if (sweep_.Full()) ClearPlot();
   const int before = sweep_.ColumnCounter();
   DrawOne(t, value);
-  const int x = std::min(before, W() - 1);
-  const int width = std::max(1, sweep_.ColumnCounter() - before) + 4;
-  plot_->update(QRect(x - 2, 0, width, H()));
+  // The new columns are repainted with the next show tick, not per point.
+  dirtyFrom_ = std::min(dirtyFrom_, std::max(before - 2, 0));
+  dirtyTo_ = std::max(dirtyTo_, std::min(sweep_.ColumnCounter() + 2, W()));
   ShowProgress(sweep_.ColumnCounter());
 }
 

@@ -158,6 +158,8 @@ class TFormGraph : public QDialog {
   int64_t readOutValue_ = 0;
   bool readOutPending_ = false;
   int progressValue_ = 0;
+  int dirtyFrom_ = 1 << 20;  // columns drawn since the last show tick
+  int dirtyTo_ = 0;
   lorvex::TimeStamp goToTime_ = 0.0;
   TFormParser* parser_ = nullptr;
   std::array<int64_t, 2> mathLimits_{1, 0};
