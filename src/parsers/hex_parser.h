@@ -231,6 +231,9 @@ class HexParser {
   TimeStamp MaximumTime(int list, int param) const { return At(list, param).maxTime; }
   int64_t PlotMinimum(int param) const { return plotMin_[static_cast<std::size_t>(param)]; }
   int64_t PlotMaximum(int param) const { return plotMax_[static_cast<std::size_t>(param)]; }
+  // The graph window's autoscale reads and writes them.
+  int64_t& PlotMinimumSlot(int param) { return plotMin_[static_cast<std::size_t>(param)]; }
+  int64_t& PlotMaximumSlot(int param) { return plotMax_[static_cast<std::size_t>(param)]; }
 
   // Buffers 0..15 and the MathBuffer (16).
   const PlotBuffer& Buffer(int index) const { return *buffers_[static_cast<std::size_t>(index)]; }

@@ -94,6 +94,13 @@ void HexParserSettingsStore::SetCurrentListName(std::string_view name) {
   CurrentListSettings().name = std::string(name.substr(0, HexListSettings::kNameEditLimit));
 }
 
+void HexParserSettingsStore::SetGraphBounds(int param, int64_t upper, int64_t lower) {
+  if (!ValidParam(param)) return;
+  HexParamSettings& p = CurrentListSettings().params[static_cast<std::size_t>(param)];
+  p.graphUpper = upper;
+  p.graphLower = lower;
+}
+
 bool HexParserSettingsStore::SelectList(int number) {
   if (number < 1 || number > kListCount) return false;
   config_.currentList = number;

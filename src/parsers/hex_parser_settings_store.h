@@ -115,6 +115,8 @@ class HexParserSettingsStore {
   // --- The current list ---
   // The list name edit, cut to 63 characters of the code page.
   void SetCurrentListName(std::string_view name);
+  // The bounds the graph window leaves a parameter of the current list with.
+  void SetGraphBounds(int param, int64_t upper, int64_t lower);
   // Picking from the drop-down list; numbers outside 1..200 are refused.
   bool SelectList(int number);
   // "<<" (-1) and ">>" (+1), within 1..200.

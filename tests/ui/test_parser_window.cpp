@@ -171,10 +171,11 @@ void ParserWindowTest::packetsFromAPtyShowInTheRowWhileTheSwitchIsOn() {
   QVERIFY(!Part<QPushButton>(program, "BtClrBuf1")->isEnabled());
   QCOMPARE(fill->text(), QString());
 
-  // "Graph" and "Chart" never fail silently.
+  // "Graph" opens the graph window; "Chart" never fails silently.
   Click(program, "BtGraph1");
-  QVERIFY(program.Find<QPlainTextEdit>("EventLog")->toPlainText().contains(
-      "Graph of parameter 1: the chart window is not available yet"));
+  auto* graph = program.Find<QWidget>("FormGraph");
+  QTRY_VERIFY_WITH_TIMEOUT(graph->isVisible(), 5000);
+  graph->close();
   Click(program, "BtChart2");
   QCOMPARE(program.prompt.messages.back(), std::string("Parser of this parameter is disabled!"));
 

@@ -35,19 +35,25 @@ const QColor kOrange(0xFF, 0x88, 0x00);  // 0x0088FF
 class WindowOutputs final : public lorvex::HexParserLogOutputs {
  public:
   WindowOutputs(lorvex::MainTerminal& terminal, const TFormParser::ParserLogSink& sink,
-                const TFormParser::BarValueSink& bar)
-      : HexParserLogOutputs(terminal.log(), terminal.events(), terminal.clock()), sink_(sink),
-        bar_(bar) {}
+                const TFormParser::BarValueSink& bar, const TFormParser::GraphSink& graph)
+      : HexParserLogOutputs(terminal.log(), terminal.events(), terminal.clock()),
+        sink_(sink),
+        bar_(bar),
+        graph_(graph) {}
   void ParserLogLine(std::string_view line, uint32_t colour) override {
     if (sink_) sink_(line, colour);
   }
   void AddBarValue(int64_t value) override {
     if (bar_) bar_(value);
   }
+  void AddGraphPoint(lorvex::TimeStamp t, int64_t value) override {
+    if (graph_) graph_(t, value);
+  }
 
  private:
   const TFormParser::ParserLogSink& sink_;
   const TFormParser::BarValueSink& bar_;
+  const TFormParser::GraphSink& graph_;
 };
 
 void SetTextIfChanged(QLabel* label, const QString& text) {
@@ -180,7 +186,7 @@ void TFormParser::SetSettingsStore(lorvex::HexParserSettingsStore* store) {
   store_ = store;
   if (store_ == nullptr) return;
   engine_ = std::make_unique<lorvex::HexParser>(terminal_.clock(), *store_);
-  outputs_ = std::make_unique<WindowOutputs>(terminal_, parserLogSink_, barValueSink_);
+  outputs_ = std::make_unique<WindowOutputs>(terminal_, parserLogSink_, barValueSink_, graphSink_);
   engine_->SetOutputs(outputs_.get());
   terminal_.SetHexParser(engine_.get());
   terminal_.SetHexParserOn(false);
@@ -293,6 +299,16 @@ bool TFormParser::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Repaint ----------------------------------------------------------------------------
 
+void TFormParser::SetGraphOpen(bool open) {
+  graphOpen_ = open;
+  UpdateWindows();
+}
+
+QStringList TFormParser::MathTexts() const {
+  return {operandA_->currentText(), operation_->currentText(), operandB_->currentText(),
+          scale_->currentText()};
+}
+
 void TFormParser::UpdateWindows() {
   if (!engine_) return;
   lorvex::HexParserWindows w = engine_->Windows();
@@ -300,6 +316,7 @@ void TFormParser::UpdateWindows() {
   w.fullDates = terminal_.display().addDate;
   w.parserLogOpen = parserLogOpen_;
   w.barChartOpen = barChartOpen_;
+  w.graphOpen = graphOpen_;
   engine_->SetWindows(w);
 }
 
@@ -509,8 +526,21 @@ void TFormParser::ChartClick(int param, const char* chart) {
     OpenBarChart(param);
     return;
   }
+  if (std::string_view(chart) == "Graph") {
+    OpenGraph(param);
+    return;
+  }
   Event(std::string(chart) + " of parameter " + std::to_string(param + 1) +
         ": the chart window is not available yet");
+}
+
+// The graph draws the graph parameter's values: the opened one becomes it.
+void TFormParser::OpenGraph(int param) {
+  if (!engine_) return;
+  engine_->SetGraphParam(param);
+  rows_->ShowGraphParam(param);
+  Repaint(true);
+  emit graphRequested(param);
 }
 
 // The chart shows the graph parameter's values: the opened one becomes it.

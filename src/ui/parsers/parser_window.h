@@ -12,6 +12,7 @@
 // or the store's; the window binds its controls to them.
 
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,7 @@ class TFormParser : public QWidget {
   using ParserLogSink = std::function<void(std::string_view line, uint32_t colour)>;
   using FileChooser = std::function<QString()>;
   using BarValueSink = std::function<void(int64_t value)>;
+  using GraphSink = std::function<void(lorvex::TimeStamp t, int64_t value)>;
 
   TFormParser(lorvex::MainTerminal& terminal, QWidget* mainWindow);
   ~TFormParser() override;
@@ -73,7 +75,12 @@ class TFormParser : public QWidget {
   // Where the bar chart's values go, and whether the bar chart is open.
   void SetBarValueSink(BarValueSink sink);
   void SetBarChartOpen(bool open);
+  // The graph window: where AddGraphPoint goes while it is open.
+  void SetGraphSink(GraphSink sink) { graphSink_ = std::move(sink); }
+  void SetGraphOpen(bool open);
   lorvex::HexParserSettingsStore* Store() const { return store_; }
+  // Operand A, operation, operand B and scale as the math group shows them.
+  QStringList MathTexts() const;
 
   // Replaces the file dialog of "Start LOG in file" (tests).
   void SetLogFileChooser(FileChooser chooser) { chooseLogFile_ = std::move(chooser); }
@@ -88,6 +95,8 @@ class TFormParser : public QWidget {
   // "Chart" of a row (0..15) or of the math result (16): the bar chart is to
   // open with this title; the parameter is the graph parameter now.
   void barChartRequested(int param, const QString& title);
+  // "Graph" of a row (0..15) or of the math result (HexParser::kMathBuffer).
+  void graphRequested(int param);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -124,6 +133,7 @@ class TFormParser : public QWidget {
   void ParserSettingsClosed();
   void ParserFeedRequested(int port);
   void ChartClick(int param, const char* chart);
+  void OpenGraph(int param);
   void OpenBarChart(int param);
 
   // List controls.
@@ -146,6 +156,8 @@ class TFormParser : public QWidget {
   QWidget* mainWindow_;
   ParserLogSink parserLogSink_;  // before outputs_, which refers to it
   BarValueSink barValueSink_;    // likewise
+  GraphSink graphSink_;          // likewise
+  bool graphOpen_ = false;
   std::unique_ptr<lorvex::HexParser> engine_;
   std::unique_ptr<lorvex::HexParserLogOutputs> outputs_;
   TFormSettParser* settings_ = nullptr;

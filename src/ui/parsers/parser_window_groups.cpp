@@ -323,7 +323,7 @@ QGroupBox* TFormParser::BuildMathGroup() {
     connect(c, &QComboBox::activated, this, [this] { ApplyMath(); });
   connect(useMath_, &QCheckBox::clicked, this, [this] { ApplyMath(); });
   connect(graph, &QPushButton::clicked, this,
-          [this] { Event("Graph of the math result: the chart window is not available yet"); });
+          [this] { OpenGraph(lorvex::HexParser::kMathBuffer); });
   connect(chart, &QPushButton::clicked, this,
           [this] { OpenBarChart(lorvex::HexParser::kMathBuffer); });
   connect(bufClr, &QPushButton::clicked, this, [this] {

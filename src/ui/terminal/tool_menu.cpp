@@ -21,6 +21,7 @@
 #include "ui/parsers/parser_settings_window.h"
 #include "ui/parsers/parser_log_window.h"
 #include "ui/parsers/parser_window.h"
+#include "ui/charts/graph_window.h"
 #include "ui/widgets/widget_helpers.h"
 
 namespace {
@@ -114,6 +115,8 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   cmdList_ = new TForm7(terminal_.commandList(), terminal_.prompt(), window_);
   parser_ = new TFormParser(terminal_, window_);
   new BarChartLink(parser_, new TfrmBarChart(parser_), this);
+  graph_ = new TFormGraph(parser_);
+  graph_->AttachTo(parser_);
   parserLog_ = new ParserLogWindow(terminal_.prompt(), window_);
   parserLog_->SetLogFontSettings(&terminal_.windowSettings());
   parserLog_->SetLogFolder([this] {

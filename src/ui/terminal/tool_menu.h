@@ -26,6 +26,7 @@ class TDataSendLog;
 class TForm7;
 class TFormAnsSensor;
 class TFormParser;
+class TFormGraph;
 class TFormSettParser;
 class TFormUtilites;
 class TfrmCustomTable;
@@ -87,6 +88,7 @@ class ToolMenu : public QFrame {
   void TerminalSetChanged();
   // "ParserHEX Log": created here, opened and fed by the parser window.
   ParserLogWindow* ParserLog() const { return parserLog_; }
+  TFormGraph* GraphWindow() const { return graph_; }
 
  signals:
   void DialogModeChanged(bool dialogMode);
@@ -136,6 +138,7 @@ class ToolMenu : public QFrame {
   TfrmCustomTable* customTable_ = nullptr;
   TForm7* cmdList_ = nullptr;
   TFormParser* parser_ = nullptr;
+  TFormGraph* graph_ = nullptr;
   ParserLogWindow* parserLog_ = nullptr;
   ColourChooser chooser_;
   bool open_ = false;

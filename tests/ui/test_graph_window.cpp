@@ -1,0 +1,135 @@
+// The graph window over the real program and a pty peer: a row's "Graph"
+// opens it window-modal over the parser window while reception goes on; the
+// parameter's values arrive as the sweep's next columns, drawn in black at
+// their rows of the typed range; closing leaves the bounds in the parameter.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <string>
+
+#include "charts/graph_scale.h"
+#include "parsers/hex_parser_settings_store.h"
+#include "support/pty_pair.h"
+#include "ui/charts/graph_window.h"
+#include "ui/parsers/parser_window.h"
+#include "window_rig.h"
+
+namespace {
+
+using lorvex::uitest::StartedProgram;
+
+void Click(QWidget* parent, const char* name) {
+  auto* b = parent->findChild<QAbstractButton*>(name);
+  if (b == nullptr) qWarning("no control %s", name);
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+}
+
+// Parameter 1 of list 1: "Level", uint16 at bytes 1 and 2 of packets starting with 0x55.
+void SetUpLevel(lorvex::HexParserSettingsStore& store) {
+  lorvex::HexParamEditor e = store.OpenParameter(0, lorvex::kWindowColour);
+  e.SetEnabled(true);
+  e.SetName("Level");
+  e.SetType(2);
+  (void)e.EditPosition(0, "1");
+  (void)e.EditPosition(1, "2");
+  e.SetMaskUsed(0, true);
+  (void)e.EditMaskHex(0, "55");
+  e.SaveAndExit();
+  store.CloseParameter(e);
+}
+
+std::string Packet(int value) {
+  return std::string{'\x55', static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+void Type(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
+}  // namespace
+
+class GraphWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void rowGraphDrawsTheLiveValuesAtTheirRows();
+};
+
+void GraphWindowTest::rowGraphDrawsTheLiveValuesAtTheirRows() {
+  QTemporaryDir dir;
+  lorvex::test::PtyPair pty;
+  StartedProgram program(dir.path().toStdString());
+  SetUpLevel(program.session.hexParser());
+  program.Find<QComboBox>("cbbReadMode")->setCurrentIndex(1);  // HEX
+  lorvex::uitest::ConnectTo(*program.window, pty.SlavePath());
+  auto* menu = program.Find<QPushButton>("BtParser");
+  if (!menu->isVisible()) {
+    QTest::mouseClick(program.Find<QPushButton>("BtAddFunctions"), Qt::LeftButton);
+  }
+  QTest::mouseClick(menu, Qt::LeftButton);
+  auto* parser = program.Find<TFormParser>("FormParser");
+  (void)QTest::qWaitForWindowActive(parser);
+  auto* counter = parser->findChild<QLabel*>("LbPacketCount");
+  pty.Write(Packet(300));
+  QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QString("Cnt : 1"), 5000);
+
+  Click(parser, "RbGraph1");
+  Click(parser, "BtGraph1");
+  auto* graph = program.Find<TFormGraph>("FormGraph");
+  QTRY_VERIFY_WITH_TIMEOUT(graph->isVisible(), 5000);
+  QCOMPARE(graph->windowModality(), Qt::WindowModal);
+  QCOMPARE(graph->windowTitle(), QString("Graph [ Level ]"));
+  QVERIFY(parser->Engine()->Windows().graphOpen);
+  // The plot minimum and maximum are both 300: the range is widened by 1.
+  auto* upper = graph->findChild<QLineEdit*>("Edt1");
+  auto* lower = graph->findChild<QLineEdit*>("Edt2");
+  QCOMPARE(upper->text(), QString("301"));
+  QCOMPARE(lower->text(), QString("299"));
+  // A bound on the wrong side of the other turns the edit yellow and changes nothing.
+  Type(upper, "-5");
+  QCOMPARE(upper->palette().color(QPalette::Base), QColor(255, 255, 0));
+  QCOMPARE(graph->Range(), (lorvex::GraphRange{301, 299}));
+  Type(lower, "0");
+  Type(upper, "1000");
+  QCOMPARE(graph->Range(), (lorvex::GraphRange{1000, 0}));
+
+  // The delayed redraw shows the buffer (a full sweep); the next live value
+  // starts a new sweep at column 0.
+  auto* progress = graph->findChild<QProgressBar*>("pbSweep");
+  QTRY_VERIFY_WITH_TIMEOUT(progress->value() == progress->maximum(), 5000);
+  const int values[] = {100, 200, 300, 400, 500, 600};
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    pty.Write(Packet(values[i]));
+    QTRY_COMPARE_WITH_TIMEOUT(progress->value(), static_cast<int>(i) + 1, 5000);
+  }
+  const QImage& plot = graph->Plot();
+  const int h = plot.height();
+  const double u = lorvex::UnitsPerPixel(1000, 0, h);
+  // Columns 0 and 1 carry the frame; columns 2..5 end their segments at the values' rows.
+  for (int x = 2; x < 6; ++x) {
+    const int y = lorvex::ValueRow(values[x], 0, u, h);
+    QCOMPARE(plot.pixelColor(x, y), QColor(Qt::black));
+    // Far from the trace the plot is white.
+    QCOMPARE(plot.pixelColor(x, lorvex::ValueRow(900, 0, u, h)), QColor(Qt::white));
+  }
+  QCOMPARE(plot.pixelColor(40, lorvex::ValueRow(500, 0, u, h)), QColor(Qt::white));
+
+  // Closing: the bounds a closing leaves go into the parameter, the engine
+  // knows the window is shut.
+  graph->close();
+  QVERIFY(!graph->isVisible());
+  QVERIFY(!parser->Engine()->Windows().graphOpen);
+  const lorvex::HexParamSettings& p = program.session.hexParser().List(1).params[0];
+  QCOMPARE(p.graphUpper, int64_t{1000});
+  QCOMPARE(p.graphLower, int64_t{0});
+}
+
+QTEST_MAIN(GraphWindowTest)
+#include "test_graph_window.moc"
