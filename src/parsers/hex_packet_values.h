@@ -183,6 +183,16 @@ std::size_t FormatHexCellDigits(const HexValue& v, std::size_t digits, char* buf
 
 // Zone s (0..3) of the parameter contains v. With both bounds in use and
 // lower > upper the zone is everything outside the open interval (upper, lower).
-bool HexZoneContains(const HexParamSettings& p, int zone, int64_t v);
+inline bool HexZoneContains(const HexParamSettings& p, int zone, int64_t v) {
+  const bool lowerUsed = (p.zoneFlags & ZoneBoundBit(zone, ZoneBound::kLower)) != 0;
+  const bool upperUsed = (p.zoneFlags & ZoneBoundBit(zone, ZoneBound::kUpper)) != 0;
+  const HexZone& z = p.zones[static_cast<std::size_t>(zone)];
+  const int64_t lo = z.lower;
+  const int64_t hi = z.upper;
+  if (lowerUsed && upperUsed) return lo <= hi ? (lo <= v && v <= hi) : (v >= lo || v <= hi);
+  if (lowerUsed) return v >= lo;
+  if (upperUsed) return v <= hi;
+  return false;
+}
 
 }  // namespace lorvex

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <span>
+#include <utility>
 
 namespace lorvex {
 
@@ -141,10 +142,18 @@ void HexParser::ParseBytes(PortNumber port, std::size_t k, TimeStamp time) {
   ++packetCounter_;
   RefreshMatchers();
   for (HexRowView& row : rows_) row.bold = false;
-  for (int list = 1; list <= kListCount; ++list) {
-    if (store_.Options(list).enabled) ProcessList(list, port, k, time);
-  }
+  RefreshEnabledLists();
+  for (std::size_t i = 0; i < enabledCount_; ++i)
+    ProcessList(enabledLists_[i], port, k, time);
   lastPort_ = port;
+}
+
+void HexParser::RefreshEnabledLists() {
+  if (enabledRevision_ == store_.OptionsRevision()) return;
+  enabledRevision_ = store_.OptionsRevision();
+  enabledCount_ = 0;
+  for (int list = 1; list <= kListCount; ++list)
+    if (std::as_const(store_).Options(list).enabled) enabledLists_[enabledCount_++] = list;
 }
 
 void HexParser::RefreshMatchers() {
@@ -161,7 +170,7 @@ void HexParser::ProcessList(int list, PortNumber port, std::size_t k, TimeStamp 
   eventSeen_ = false;
   logLine_.clear();
   const HexListSettings& settings = store_.List(list);
-  const HexListOptions& options = store_.Options(list);
+  const HexListOptions& options = std::as_const(store_).Options(list);
   const bool current = list == store_.CurrentList();
   const bool buffered = list == bufferedList_ && !bufferingPaused_;
   const bool syncBuffers = buffered && timeSync_;
@@ -462,7 +471,7 @@ void HexParser::ShowCurrentList() {
   live_ = true;
   const int list = store_.CurrentList();
   const HexListSettings& settings = store_.List(list);
-  const HexListOptions& options = store_.Options(list);
+  const HexListOptions& options = std::as_const(store_).Options(list);
   int firstEnabled = kNone;
   for (int j = 0; j < kParamCount; ++j) {
     const HexParamSettings& p = settings.params[static_cast<std::size_t>(j)];
@@ -508,7 +517,7 @@ void HexParser::ShowRow(int param) {
     row.timeText.clear();
     row.valueText.clear();
     row.hexText.clear();
-  } else if (!store_.Options(list).enabled) {
+  } else if (!std::as_const(store_).Options(list).enabled) {
     row.timeText.assign(kNoTimeCell);
     row.valueText.assign("----------");
     row.hexText.assign(kWait);

@@ -260,6 +260,7 @@ class HexParser {
 
   void ParseBytes(PortNumber port, std::size_t k, TimeStamp time);
   void RefreshMatchers();
+  void RefreshEnabledLists();
   // The state every match updates; true when the value changed.
   inline bool RecordMatch(SlotState& slot, std::size_t j, const HexValue& v, TimeStamp time);
   void ProcessList(int list, PortNumber port, std::size_t k, TimeStamp time);
@@ -304,6 +305,10 @@ class HexParser {
   // when the store's parameter revision moves.
   std::array<HexParamMatcher, static_cast<std::size_t>(kListCount) * kParamCount> matchers_{};
   uint64_t matchersRevision_ = ~uint64_t{0};
+  // The enabled lists in order, remade when the store's options revision moves.
+  std::array<int, static_cast<std::size_t>(kListCount)> enabledLists_{};
+  std::size_t enabledCount_ = 0;
+  uint64_t enabledRevision_ = ~uint64_t{0};
   std::array<int64_t, kParamCount> plotMin_{};
   std::array<int64_t, kParamCount> plotMax_{};
   std::array<std::string, kParamCount> fileFragment_;

@@ -128,10 +128,12 @@ void HexParserSettingsStore::SetCurrentListEnabled(bool enabled) { CurrentOption
 
 void HexParserSettingsStore::ToggleOtherLists() {
   otherListsEnabled_ = !otherListsEnabled_;
+  ++optionsRevision_;
   for (HexListOptions& options : config_.options) options.enabled = otherListsEnabled_;
 }
 
 void HexParserSettingsStore::ResetAllLogTargets() {
+  ++optionsRevision_;
   for (HexListOptions& options : config_.options) {
     options.logMain = false;
     options.logSecondary = false;
@@ -145,6 +147,7 @@ std::string HexParserSettingsStore::OtherListsButtonText() const {
 }
 
 void HexParserSettingsStore::SetParserLogBackground(uint32_t colour) {
+  ++optionsRevision_;
   for (HexListOptions& options : config_.options) options.parserLogBackground = colour;
 }
 

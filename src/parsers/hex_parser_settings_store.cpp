@@ -83,6 +83,7 @@ HexParserLoadReport HexParserSettingsStore::Load() {
   HexParserLoadReport report;
   config_ = HexParserConfig{};
   ++paramRevision_;
+  ++optionsRevision_;
   const bool hasShort = FileExistsForLoading(PathOf(kOldShortHexParserFileName));
   const bool hasLong = FileExistsForLoading(PathOf(kOldLongHexParserFileName));
   const bool hasCurrent = FileExistsForLoading(PathOf(kHexParserFileName));
@@ -105,6 +106,7 @@ HexParserLoadReport HexParserSettingsStore::LoadReadOnly() {
   HexParserLoadReport report;
   config_ = HexParserConfig{};
   ++paramRevision_;
+  ++optionsRevision_;
   const std::string path = PathOf(kHexParserFileName);
   if (!FileExistsForLoading(path)) return report;
   report.source = HexParserLoadSource::kCurrentFile;
@@ -160,6 +162,7 @@ void HexParserSettingsStore::CreateDefaults(HexParserLoadReport& report) {
   report.source = HexParserLoadSource::kDefaults;
   config_ = HexParserConfig{};
   ++paramRevision_;
+  ++optionsRevision_;
   WriteDuringLoad(report);
 }
 

@@ -83,7 +83,14 @@ class HexParserSettingsStore {
   // Inline: the engine reads them for every list of every packet.
   const HexListSettings& List(int number) const { return config_.lists[ListSlot(number)]; }
   const HexListOptions& Options(int number) const { return config_.options[ListSlot(number)]; }
-  HexListOptions& Options(int number) { return config_.options[ListSlot(number)]; }
+  // Writable options: counted as a change of the lists' options.
+  HexListOptions& Options(int number) {
+    ++optionsRevision_;
+    return config_.options[ListSlot(number)];
+  }
+  // Changes whenever a list's options (its "Enable this list" among them) may
+  // have changed.
+  uint64_t OptionsRevision() const { return optionsRevision_; }
   int CurrentList() const { return config_.currentList; }
   bool SyncWithTerminal() const { return config_.syncWithTerminal; }
   void SetSyncWithTerminal(bool on) { config_.syncWithTerminal = on; }
@@ -174,6 +181,7 @@ class HexParserSettingsStore {
   std::string folder_;
   HexParserConfig config_;
   uint64_t paramRevision_ = 0;  // bumped by every path that writes config_.lists
+  uint64_t optionsRevision_ = 0;  // bumped by every path that writes config_.options
   HexNotifyRequests notify_;
   ParamClipboard clipboard_;
   HexListSettings listClipboard_;

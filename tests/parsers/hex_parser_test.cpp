@@ -468,6 +468,14 @@ TEST_F(HexParserEngine, EditsOfTheListReachTheMatchTestAtTheNextPacket) {
   Packet("05 0A ");
   EXPECT_EQ(parser_->Count(1, 0), 2);  // no longer enabled
   EXPECT_EQ(parser_->Count(1, 1), 3);
+  // So is the list's "Enable this list", and "Disable/Enable other lists".
+  store_->SetCurrentListEnabled(false);
+  Packet("05 0B ");
+  EXPECT_EQ(parser_->Count(1, 1), 3);
+  store_->ToggleOtherLists();  // the first press disables every list
+  store_->ToggleOtherLists();  // the second enables them all
+  Packet("05 0C ");
+  EXPECT_EQ(parser_->Count(1, 1), 4);
 }
 
 TEST_F(HexParserEngine, ShowRowFollowsTheSettingsAndChangesGrowOnlyWhenSomethingMayShow) {
