@@ -77,6 +77,19 @@ TimeStamp EncodeTimeStamp(int year, int month, int day, int hour, int minute, in
   return static_cast<double>(days) + static_cast<double>(ms) / static_cast<double>(kMillisPerDay);
 }
 
+namespace {
+// "hh:nn:ss:zzz"
+void AppendClockParts(std::string& out, const DateTimeParts& p) {
+  AppendDigits(out, p.hour, 2);
+  out.push_back(':');
+  AppendDigits(out, p.minute, 2);
+  out.push_back(':');
+  AppendDigits(out, p.second, 2);
+  out.push_back(':');
+  AppendDigits(out, p.millisecond, 3);
+}
+}  // namespace
+
 void AppendTimeStampText(std::string& out, bool show, bool withDate, TimeStamp t) {
   if (!(t > 0)) {
     out += "NO Time";
@@ -93,15 +106,11 @@ void AppendTimeStampText(std::string& out, bool show, bool withDate, TimeStamp t
     AppendDigits(out, p.day, 2);
     out.push_back(' ');
   }
-  AppendDigits(out, p.hour, 2);
-  out.push_back(':');
-  AppendDigits(out, p.minute, 2);
-  out.push_back(':');
-  AppendDigits(out, p.second, 2);
-  out.push_back(':');
-  AppendDigits(out, p.millisecond, 3);
+  AppendClockParts(out, p);
   out += "] ";
 }
+
+void AppendClockText(std::string& out, TimeStamp t) { AppendClockParts(out, DecodeTimeStamp(t)); }
 
 std::string TimeStampText(bool show, bool withDate, TimeStamp t) {
   std::string out;

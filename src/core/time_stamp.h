@@ -37,6 +37,8 @@ TimeStamp EncodeTimeStamp(int year, int month, int day, int hour = 0, int minute
 std::string TimeStampText(bool show, bool withDate, TimeStamp t);
 // Same text appended to out, without allocating when out has room.
 void AppendTimeStampText(std::string& out, bool show, bool withDate, TimeStamp t);
+// Appends "hh:nn:ss:zzz" of t (no brackets, no date).
+void AppendClockText(std::string& out, TimeStamp t);
 
 // Milliseconds since Monday 00:00:00.000 of the stamp's week, 0 .. 604,799,999.
 int64_t WeekMillis(TimeStamp t);

@@ -14,25 +14,6 @@ constexpr std::string_view kWait = "Wait...";
 constexpr std::string_view kNoTimeCell = "--:--:--:---";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-void AppendTwo(std::string& out, int v, int width) {
-  char buf[8];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  for (auto n = r.ptr - buf; n < width; ++n) out.push_back('0');
-  out.append(buf, r.ptr);
-}
-
-// "hh:mm:ss:zzz"
-void AppendClock(std::string& out, TimeStamp t) {
-  const DateTimeParts p = DecodeTimeStamp(t);
-  AppendTwo(out, p.hour, 2);
-  out.push_back(':');
-  AppendTwo(out, p.minute, 2);
-  out.push_back(':');
-  AppendTwo(out, p.second, 2);
-  out.push_back(':');
-  AppendTwo(out, p.millisecond, 3);
-}
-
 void AppendNumber(std::string& out, int64_t v) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -432,7 +413,7 @@ const HexRowView& HexParser::Row(int param) const {
   m.pending = false;
   row.timeText.clear();
   if (m.time > 0) {
-    AppendClock(row.timeText, m.time);
+    AppendClockText(row.timeText, m.time);
     row.timeText.push_back(' ');
   } else {
     row.timeText.assign(kNoTimeCell);
@@ -447,7 +428,7 @@ const std::string& HexParser::StatusTimeText() const {
   if (statusTimeStale_) {
     statusTimeStale_ = false;
     statusTime_.clear();
-    if (packetTime_ > 0) AppendClock(statusTime_, packetTime_); else statusTime_.assign(kNoTimeCell);
+    if (packetTime_ > 0) AppendClockText(statusTime_, packetTime_); else statusTime_.assign(kNoTimeCell);
   }
   return statusTime_;
 }
@@ -637,11 +618,11 @@ std::string HexParser::ControlledLineText() const {
   s += "  Min: ";
   AppendNumber(s, Minimum(list, j));
   s += " [";
-  AppendClock(s, MinimumTime(list, j));
+  AppendClockText(s, MinimumTime(list, j));
   s += "]   Max: ";
   AppendNumber(s, Maximum(list, j));
   s += " [";
-  AppendClock(s, MaximumTime(list, j));
+  AppendClockText(s, MaximumTime(list, j));
   s += "]";
   return s;
 }

@@ -635,8 +635,13 @@ void TFormGraph::ShowRange() {
 }
 
 void TFormGraph::SetRange(const GraphRange& r) {
-  range_ = r;
+  AcceptRange(r);
   ShowRange();
+}
+
+// A new range: the units per pixel follow, the plot is redrawn shortly.
+void TFormGraph::AcceptRange(const GraphRange& r) {
+  range_ = r;
   RecomputeU();
   redrawPending_ = true;
   StartDelayedRedraw();
@@ -645,21 +650,13 @@ void TFormGraph::SetRange(const GraphRange& r) {
 void TFormGraph::EditUpper() {
   const auto r = lorvex::ApplyUpperText(range_, upper_->text().toStdString());
   PaintField(upper_, r ? kWhite : kYellow);
-  if (!r) return;
-  range_ = *r;
-  RecomputeU();
-  redrawPending_ = true;
-  StartDelayedRedraw();
+  if (r) AcceptRange(*r);
 }
 
 void TFormGraph::EditLower() {
   const auto r = lorvex::ApplyLowerText(range_, lower_->text().toStdString());
   PaintField(lower_, r ? kWhite : kYellow);
-  if (!r) return;
-  range_ = *r;
-  RecomputeU();
-  redrawPending_ = true;
-  StartDelayedRedraw();
+  if (r) AcceptRange(*r);
 }
 
 // --- Controls -------------------------------------------------------------------------------

@@ -103,6 +103,7 @@ class TFormGraph : public QDialog {
   void DelayedRedraw();
   void StartDelayedRedraw(int ms = 100);
   void LiveTick();
+  void AcceptRange(const lorvex::GraphRange& r);
   void SetRange(const lorvex::GraphRange& r);
   void ShowRange();
   void EditUpper();

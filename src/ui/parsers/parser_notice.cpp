@@ -9,37 +9,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/widgets/notice_controls.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/widgets/widget_colours.h"
 
 TFormParserEvent::TFormParserEvent(const lorvex::Clock& clock, QWidget* parent)
     : QDialog(parent), notice_(clock) {
   setObjectName("FormParserEvent");
-  setWindowTitle(FromCp1251(lorvex::kNoticeCaption));
-  setModal(false);
-  auto* layout = new QVBoxLayout(this);
-  message_ = new QPlainTextEdit(this);
-  message_->setObjectName("ctxtreq1");
-  message_->setReadOnly(true);
-  message_->setFocusPolicy(Qt::NoFocus);
-  PaintField(message_, kYellow);
-  message_->setMinimumSize(320, 90);
-  doNotNotify_ = new QCheckBox(FromCp1251(lorvex::kNoticeDoNotNotifyCaption), this);
-  doNotNotify_->setObjectName("chk1");
-  okButton_ = new QPushButton(FromCp1251(lorvex::kNoticeOkCaption), this);
-  okButton_->setObjectName("Bt2");
-  okButton_->setDefault(true);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  buttons->addWidget(okButton_);
-  layout->addWidget(message_, 1);
-  layout->addWidget(doNotNotify_);
-  layout->addLayout(buttons);
-
-  tmr1_ = new QTimer(this);
-  tmr1_->setObjectName("tmr1");
-  tmr1_->setSingleShot(true);
-  tmr1_->setInterval(static_cast<int>(lorvex::NoticeWindow::kTimeoutMs));
+  const NoticeControls c = BuildNoticeControls(this, nullptr);
+  message_ = c.message;
+  doNotNotify_ = c.doNotNotify;
+  okButton_ = c.ok;
+  tmr1_ = c.timer;
   connect(tmr1_, &QTimer::timeout, this, [this] {
     notice_.TimeOut();
     Finish();

@@ -10,41 +10,21 @@
 #include <QVBoxLayout>
 
 #include "ui/widgets/button_busy.h"
+#include "ui/widgets/notice_controls.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/widgets/widget_colours.h"
 
 TFormEvent::TFormEvent(lorvex::EventAlerts& alerts, QWidget* mainWindow)
     : QDialog(mainWindow), alerts_(alerts), mainWindow_(mainWindow) {
   setObjectName("FormEvent");
-  setWindowTitle(FromCp1251(lorvex::kNoticeCaption));
-  setModal(false);
-  auto* layout = new QVBoxLayout(this);
-  message_ = new QPlainTextEdit(this);
-  message_->setObjectName("ctxtreq1");
-  message_->setReadOnly(true);
-  message_->setFocusPolicy(Qt::NoFocus);
-  PaintField(message_, kYellow);
-  message_->setMinimumSize(320, 90);
-  doNotNotify_ = new QCheckBox(FromCp1251(lorvex::kNoticeDoNotNotifyCaption), this);
-  doNotNotify_->setObjectName("chk1");
   eventSetupButton_ = new QPushButton(FromCp1251(lorvex::kNoticeEventSetupCaption), this);
   eventSetupButton_->setObjectName("Bt1");
   eventSetupButton_->setAutoDefault(false);
-  okButton_ = new QPushButton(FromCp1251(lorvex::kNoticeOkCaption), this);
-  okButton_->setObjectName("Bt2");
-  okButton_->setDefault(true);
-  auto* buttons = new QHBoxLayout();
-  buttons->addWidget(eventSetupButton_);
-  buttons->addStretch(1);
-  buttons->addWidget(okButton_);
-  layout->addWidget(message_, 1);
-  layout->addWidget(doNotNotify_);
-  layout->addLayout(buttons);
-
-  tmr1_ = new QTimer(this);
-  tmr1_->setObjectName("tmr1");
-  tmr1_->setSingleShot(true);
-  tmr1_->setInterval(static_cast<int>(lorvex::NoticeWindow::kTimeoutMs));
+  const NoticeControls c = BuildNoticeControls(this, eventSetupButton_);
+  message_ = c.message;
+  doNotNotify_ = c.doNotNotify;
+  okButton_ = c.ok;
+  tmr1_ = c.timer;
   connect(tmr1_, &QTimer::timeout, this, &TFormEvent::tmr1Timer);
   connect(doNotNotify_, &QCheckBox::clicked, this, &TFormEvent::chk1Click);
   connect(eventSetupButton_, &QPushButton::clicked, this, &TFormEvent::Bt1Click);
