@@ -7,7 +7,10 @@
 // shown and closes the window the normal way, so the shutdown sequence runs.
 // Messages that would need an answer go to standard error and take their
 // default answer, so the run waits for nobody. With --window it opens that
-// window as its button does and takes the picture of it instead.
+// window as its button does and takes the picture of it instead. The chart
+// windows (TFormGraph, TfrmBarChart) go with --demo: the current parser list
+// is set up for the demo device's telemetry first (and saved with the
+// settings at the end, so a scratch --config-dir suits them).
 //
 // --demo chooses "Demo device" in the port list and connects, as a user
 // would, so the window shows traffic at once.
@@ -25,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/gui_demo_parser.h"
 #include "app/gui_windows.h"
 #include "app/option_table.h"
 #include "config/settings_folder.h"
@@ -181,10 +185,13 @@ void ScreenshotOfWindow(TForm1& window, const WindowRow& row, const std::string&
     window.close();
     return;
   }
-  QTimer::singleShot(100, &window, [&window, shown, file, &exitCode] {
+  // A chart draws what the buffers hold once its delayed redraw has run.
+  const int pictureDelayMs = row.chartOfDemoValues ? 1000 : 100;
+  QTimer::singleShot(pictureDelayMs, &window, [&window, shown, file, &exitCode] {
     TakeScreenshotAndClose(window, *shown, file, exitCode);
   });
   if (button != nullptr) button->click();
+  if (row.chartOfDemoValues) ShowDemoChart(*shown);
 }
 
 // Chooses "Demo device" in the port list and presses "Connect".
@@ -235,6 +242,11 @@ int main(int argc, char** argv) {
                    options.windowName->c_str(), ScreenshotWindowNames().c_str());
       return kUsageExitCode;
     }
+    if (windowRow->chartOfDemoValues && !options.demo) {
+      std::fprintf(stderr, "lorvex: --window %s goes with --demo (it charts the demo's values)\n",
+                   options.windowName->c_str());
+      return kUsageExitCode;
+    }
   }
 
   const std::string settingsFolder =
@@ -268,6 +280,9 @@ int main(int argc, char** argv) {
   }
   window.show();
   if (options.demo) ConnectToDemoDevice(window);
+  if (windowRow->chartOfDemoValues && !PrepareDemoParser(window, session.hexParser())) {
+    return 1;
+  }
 
   int exitCode = 0;
   if (screenshotMode) {

@@ -11,8 +11,10 @@ constexpr WindowRow kWindows[] = {
   {"TFormAnsSensor",  "FormAnsSensor",  "BtAnsList"},
   {"TFormUtilites",   "FormUtilites",   "BtUtilites"},
   {"TfrmCustomTable", "frmCustomTable", "BtTableCustom"},
-  {"TFormParser",     "FormParser",     "BtParser"},
+  {"TFormParser",     "FormParser",     "BtParser", true},
   {"TFormSettParser", "FormSettParser", "BtNum1"},
+  {"TFormGraph",      "FormGraph",      "BtGraph1", true},
+  {"TfrmBarChart",    "frmBarChart",    "BtChart1", true},
 };
 // clang-format on
 

@@ -11,6 +11,9 @@ struct WindowRow {
   std::string_view name;        // the class: "TFormAnsSensor"
   std::string_view objectName;  // its objectName: "FormAnsSensor"
   std::string_view button;      // the objectName of its button; empty for the main window
+  // A chart: it needs --demo, the parser set up for the demo device's values
+  // (PrepareDemoParser) and a moment after opening to draw them.
+  bool chartOfDemoValues = false;
 };
 
 std::span<const WindowRow> ScreenshotWindows();

@@ -73,7 +73,8 @@ GraphRange CentreOn(const GraphRange& range, int64_t f) {
   return GraphRange{std::min(f + h, kGraphBoundLimit), std::max(f - h, -kGraphBoundLimit)};
 }
 
-GraphRange AutoscaleRange(int64_t plotMaximum, int64_t plotMinimum) {
+GraphRange AutoscaleRange(const GraphRange& range, int64_t plotMaximum, int64_t plotMinimum) {
+  if (plotMaximum < plotMinimum) return range;
   const int64_t g = std::llabs(plotMaximum - plotMinimum + 1) / 8;
   return GraphRange{plotMaximum + g, plotMinimum - g};
 }

@@ -31,8 +31,11 @@ std::optional<GraphRange> Zoom(const GraphRange& range, bool narrow);
 GraphRange Shift(const GraphRange& range, bool up);
 // "1/2": the range centred on value f.
 GraphRange CentreOn(const GraphRange& range, int64_t f);
-// Autoscale from the opener's plot maximum and minimum.
-GraphRange AutoscaleRange(int64_t plotMaximum, int64_t plotMinimum);
+// Autoscale from the opener's plot maximum and minimum. Switching to the
+// oscilloscope sets them to -2147483647 and 2147483647 (nothing recorded):
+// until a value has come (maximum below minimum) the range stays as it is,
+// where the sum of the two would make a range of +-1.6e9 upside down.
+GraphRange AutoscaleRange(const GraphRange& range, int64_t plotMaximum, int64_t plotMinimum);
 // Autoscale while drawing: a value on or beyond a bound moves that bound.
 GraphRange FollowValue(const GraphRange& range, int64_t v);
 // Closing writes "1000" into the upper and then "0" into the lower edit.

@@ -152,7 +152,10 @@ TEST(GraphBounds, EditsZoomShiftAndClose) {
   EXPECT_EQ(Shift(r, true), (GraphRange{949, -51}));
   EXPECT_EQ(Shift(r, false), (GraphRange{1051, 51}));
   EXPECT_EQ(CentreOn(r, 7), (GraphRange{507, -493}));
-  EXPECT_EQ(AutoscaleRange(100, 20), (GraphRange{110, 10}));
+  EXPECT_EQ(AutoscaleRange(r, 100, 20), (GraphRange{110, 10}));
+  EXPECT_EQ(AutoscaleRange(r, 7, 7), (GraphRange{7, 7}));  // widened when drawn
+  // Nothing recorded since the oscilloscope reset them: the range stays.
+  EXPECT_EQ(AutoscaleRange(r, -kGraphBoundLimit, kGraphBoundLimit), r);
   EXPECT_EQ(FollowValue(GraphRange{160, 0}, 200), (GraphRange{215, 0}));
   EXPECT_EQ(FollowValue(GraphRange{160, 0}, -1), (GraphRange{160, -16}));
   EXPECT_EQ(WidenEmptyRange(GraphRange{5, 5}), (GraphRange{6, 4}));

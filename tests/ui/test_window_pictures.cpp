@@ -15,6 +15,7 @@ class WindowPicturesTest : public QObject {
   void windowOptionPicturesTheNamedWindow();
   void unknownWindowListsTheNames();
   void demoOptionConnectsToTheDemoDevice();
+  void chartPicturesGoWithTheDemo();
 
  private:
   struct Run {
@@ -81,6 +82,33 @@ void WindowPicturesTest::demoOptionConnectsToTheDemoDevice() {
   QFile global(QString::fromStdString(dir.File("cfg/CnfgLVX")));
   QVERIFY(global.open(QIODevice::ReadOnly));
   QVERIFY(global.readAll().contains("Demo device"));
+}
+
+// The chart windows picture the demo device's values: without --demo they are
+// refused; with it the parser reads the telemetry and the graph draws a trace.
+void WindowPicturesTest::chartPicturesGoWithTheDemo() {
+  lorvex::test::TempDir dir;
+  const QString config = QString::fromStdString(dir.File("cfg"));
+  const QString shot = QString::fromStdString(dir.File("graph.png"));
+  const Run alone =
+      Lorvex({"--config-dir", config, "--screenshot", shot, "--window", "TFormGraph"});
+  QCOMPARE(alone.exitCode, 2);
+  QVERIFY(alone.err.contains("goes with --demo"));
+  const Run r = Lorvex({"--config-dir", config, "--demo", "--screenshot", shot, "--window",
+                        "TFormGraph", "--screenshot-delay", "4000"});
+  QVERIFY2(r.exitCode == 0, r.err.constData());
+  const QImage image(shot);
+  QVERIFY(!image.isNull());
+  // Black trace pixels inside the plot (the top 370 rows of the 900 x 480
+  // window), away from its frame and from the value labels at its left.
+  QCOMPARE(image.size(), QSize(900, 480));
+  int black = 0;
+  for (int y = 20; y < 360; ++y) {
+    for (int x = 100; x < 850; ++x) {
+      if (image.pixelColor(x, y) == QColor(Qt::black)) ++black;
+    }
+  }
+  QVERIFY2(black > 0, "no trace");
 }
 
 QTEST_MAIN(WindowPicturesTest)

@@ -221,11 +221,12 @@ void TFormGraph::BuildControls() {
   autoscale_ = Check("Autoscale", "CBAutoscale", this);
   autoPos_ = Check("Auto pos.", "CBAutoPos", this);
   autoPos_->setToolTip("Automatically sets the first point to the center of the vertical scale");
-  for (QCheckBox* c : {bold_, zone_, grid_, valueLines_, autoscale_, autoPos_}) row2->addWidget(c);
+  row2->addStretch(1);
   row2->addWidget(new QLabel("Zoom", this));
   zoom_ = new QSpinBox(this);
   zoom_->setObjectName("UDZoom");
   zoom_->setToolTip("Change the scale of the scale vertically");
+  row2->addWidget(zoom_);
   row2->addWidget(new QLabel("Shift", this));
   shift_ = new QSpinBox(this);
   shift_->setObjectName("UDShift");
@@ -235,11 +236,14 @@ void TFormGraph::BuildControls() {
     s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     s->setMaximumWidth(40);
   }
-  row2->addWidget(zoom_);
   row2->addWidget(shift_);
   layout->addLayout(row2);
 
+  // The options share the last row with the vertical lines, so every caption
+  // has room at the smallest window width.
   auto* row3 = new QHBoxLayout;
+  for (QCheckBox* c : {bold_, zone_, grid_, valueLines_, autoscale_, autoPos_}) row3->addWidget(c);
+  row3->addSpacing(12);
   row3->addWidget(new QLabel("Vertical lines:", this));
   const char* names[] = {"RBLinesNo", "RBLinesSec", "RBLinesMin", "RBLinesHour"};
   const char* captions[] = {"No", "Second", "Minute", "Hour"};
@@ -296,7 +300,7 @@ void TFormGraph::BuildControls() {
       const int64_t last = sweep_.LastValue();
       if (last < lorvex::kGraphBoundLimit) *in_.plotMaximum = last + 1;
       if (last > -lorvex::kGraphBoundLimit) *in_.plotMinimum = last - 1;
-      SetRange(lorvex::AutoscaleRange(*in_.plotMaximum, *in_.plotMinimum));
+      SetRange(lorvex::AutoscaleRange(range_, *in_.plotMaximum, *in_.plotMinimum));
       autoPos_->setChecked(false);
     }
     for (QWidget* w : {static_cast<QWidget*>(zoom_), static_cast<QWidget*>(shift_),
@@ -605,7 +609,7 @@ void TFormGraph::StartDelayedRedraw(int ms) { delayed_->start(ms); }
 
 void TFormGraph::DelayedRedraw() {
   if (oscilloscope_ && autoscale_->isChecked() && in_.plotMaximum != nullptr) {
-    SetRange(lorvex::AutoscaleRange(*in_.plotMaximum, *in_.plotMinimum));
+    SetRange(lorvex::AutoscaleRange(range_, *in_.plotMaximum, *in_.plotMinimum));
     delayed_->stop();
   }
   RedrawView();
