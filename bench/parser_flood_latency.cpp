@@ -3,8 +3,9 @@
 // the packets the parser took per second, and the resident memory of the
 // idle program with the parser window created. Prints the figures.
 //
-//   parser_flood_latency [seconds] [off]   (default 10 s; "off": the parser stays off, to
-//                                          compare)
+//   parser_flood_latency [seconds] [off|graph|oscilloscope]
+//     default 10 s; "off": the parser stays off, to compare; "graph": the graph
+//     of parameter 1 is open in plotter mode, "oscilloscope": in oscilloscope mode
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-  const bool parserOn = !(argc > 2 && std::string(argv[2]) == "off");
+  const std::string mode = argc > 2 ? argv[2] : "";
+  const bool parserOn = mode != "off";
   QTemporaryDir dir;
   WriteLists(dir.path().toStdString());
   lorvex::test::PtyPair pty;
@@ -108,6 +110,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (mode == "graph" || mode == "oscilloscope") {
+    QTest::mouseClick(form->findChild<QAbstractButton*>("BtGraph1"), Qt::LeftButton);
+    auto* graph = program.Find<QWidget>("FormGraph");
+    if (graph == nullptr || !graph->isVisible()) {
+      std::fprintf(stderr, "the graph did not open\n");
+      return 1;
+    }
+    if (mode == "oscilloscope") {
+      QTest::mouseClick(graph->findChild<QAbstractButton*>("BtOscilloscope"), Qt::LeftButton);
+    }
+  }
+
   const std::vector<uint8_t> stream = Packets(3'000'000);
   lorvex::test::FloodingDevice device(pty, stream);
   QElapsedTimer clock;
@@ -129,9 +143,11 @@ int main(int argc, char** argv) {
   auto* counter = form->findChild<QLabel*>("LbPacketCount");
   const QString counted = counter != nullptr ? counter->text() : QString("?");
   const double packets = counted.mid(6).toDouble();
-  std::printf("flood of 16-byte packets for %d s, parser %s: longest event-loop gap %lld ms, "
+  std::printf("flood of 16-byte packets for %d s, parser %s%s: longest event-loop gap %lld ms, "
               "parser took %.0f packets/s (%s), %.1f MB written by the device\n",
-              seconds, parserOn ? "on" : "off", static_cast<long long>(longest), packets / seconds,
+              seconds, parserOn ? "on" : "off",
+              mode == "graph" ? ", graph open (plotter)"
+                              : (mode == "oscilloscope" ? ", graph open (oscilloscope)" : ""), static_cast<long long>(longest), packets / seconds,
               counted.toUtf8().constData(), static_cast<double>(device.Written()) / 1e6);
   return 0;
 }

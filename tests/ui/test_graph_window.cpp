@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <string>
@@ -60,6 +61,7 @@ class GraphWindowTest : public QObject {
 
  private slots:
   void rowGraphDrawsTheLiveValuesAtTheirRows();
+  void oscilloscopeShowsTheNewestBufferedValues();
 };
 
 void GraphWindowTest::rowGraphDrawsTheLiveValuesAtTheirRows() {
@@ -129,6 +131,116 @@ void GraphWindowTest::rowGraphDrawsTheLiveValuesAtTheirRows() {
   const lorvex::HexParamSettings& p = program.session.hexParser().List(1).params[0];
   QCOMPARE(p.graphUpper, int64_t{1000});
   QCOMPARE(p.graphLower, int64_t{0});
+}
+
+namespace {
+
+// Dark pixels (text) in the top left corner of the plot, where the first
+// point's label goes; the frame's two rows are left out.
+int DarkPixelsTopLeft(const QImage& plot) {
+  int dark = 0;
+  for (int y = 3; y < 14; ++y)
+    for (int x = 4; x < 200; ++x)
+      if (plot.pixelColor(x, y).lightness() < 100) ++dark;
+  return dark;
+}
+
+}  // namespace
+
+// The oscilloscope needs the list's values buffered; it then shows the newest
+// entries of the buffer at a scale where they fill the view, stops with "||",
+// steps back with "<<" (writing the first point's label) and shows the label
+// while a double click on the read-out has switched it on.
+void GraphWindowTest::oscilloscopeShowsTheNewestBufferedValues() {
+  QTemporaryDir dir;
+  lorvex::test::PtyPair pty;
+  StartedProgram program(dir.path().toStdString());
+  program.Find<QComboBox>("cbbReadMode")->setCurrentIndex(1);  // HEX
+  lorvex::uitest::ConnectTo(*program.window, pty.SlavePath());
+  auto* menu = program.Find<QPushButton>("BtParser");
+  if (!menu->isVisible()) {
+    QTest::mouseClick(program.Find<QPushButton>("BtAddFunctions"), Qt::LeftButton);
+  }
+  QTest::mouseClick(menu, Qt::LeftButton);
+  auto* parser = program.Find<TFormParser>("FormParser");
+  (void)QTest::qWaitForWindowActive(parser);
+  // List 2: enabled, but the buffers belong to list 1.
+  Click(parser, "BtNext");
+  QCOMPARE(program.session.hexParser().CurrentList(), 2);
+  SetUpLevel(program.session.hexParser());
+  if (!parser->findChild<QAbstractButton*>("CBEnableList")->isChecked()) {
+    Click(parser, "CBEnableList");
+  }
+  auto* graph = program.Find<TFormGraph>("FormGraph");
+  auto* mode = graph->findChild<QPushButton*>("BtOscilloscope");
+  Click(parser, "BtGraph1");
+  QTRY_VERIFY_WITH_TIMEOUT(graph->isVisible(), 5000);
+  QTest::mouseClick(mode, Qt::LeftButton);
+  QCOMPARE(mode->text(), QString("Oscilloscope"));
+  QCOMPARE(program.prompt.messages.back(),
+           std::string("For oscilloscope mode, data buffering must be enabled in the parser "
+                       "list settings (the option is highlighted in yellow)"));
+  graph->close();
+
+  Click(parser, "CBUseBuffers");
+  auto* counter = parser->findChild<QLabel*>("LbPacketCount");
+  const int kValues = 40;
+  for (int i = 0; i < kValues; ++i) {  // one packet each: after the pause that cuts it
+    pty.Write(Packet(100 + 20 * i));
+    QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QString("Cnt : %1").arg(i + 1), 5000);
+  }
+  Click(parser, "BtGraph1");
+  QTRY_VERIFY_WITH_TIMEOUT(graph->isVisible(), 5000);
+  Type(graph->findChild<QLineEdit*>("Edt2"), "0");
+  Type(graph->findChild<QLineEdit*>("Edt1"), "1000");
+  QTest::mouseClick(mode, Qt::LeftButton);
+  QCOMPARE(mode->text(), QString("Plotter"));
+  // The scale grows until the view holds fewer points than the buffer. The
+  // plot takes the room of the progress bar, hidden in this mode, so sizes are
+  // read when looked at.
+  const QImage& plot = graph->Plot();
+  const int scale = graph->findChild<QSlider*>("trckbr1")->value();
+  auto points = [&] { return lorvex::GraphViewSize(plot.width(), scale); };
+  QVERIFY2(scale > lorvex::kGraphScaleDefault && points() < kValues, qPrintable(QString::number(scale)));
+  // View point k is buffer entry start + k, drawn across w / points columns at its row.
+  auto traceAt = [&](int start, int k) {
+    const int perPoint = plot.width() / points();
+    const double u = lorvex::UnitsPerPixel(1000, 0, plot.height());
+    const int row = lorvex::ValueRow(100 + 20 * (start + k), 0, u, plot.height());
+    return plot.pixelColor(k * perPoint + perPoint / 2, row) == QColor(Qt::black);
+  };
+  const int last = points() - 1;
+  const int newest = kValues - points();
+  QTRY_VERIFY_WITH_TIMEOUT(traceAt(newest, last) && traceAt(newest, 0), 5000);
+
+  auto* pause = graph->findChild<QPushButton*>("BtPause");
+  auto* readOut = graph->findChild<QLabel*>("lbltxt2");
+  QTest::mouseClick(pause, Qt::LeftButton);
+  QCOMPARE(pause->text(), QString(">"));
+  QCOMPARE(readOut->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0x80));
+  QCOMPARE(DarkPixelsTopLeft(plot), 0);
+  // The read-out's double click shows the first point's label and hides it again;
+  // it is not the window's "Max - Min" double click.
+  const std::size_t messages = program.prompt.messages.size();
+  QTest::mouseDClick(readOut, Qt::LeftButton);
+  QVERIFY(DarkPixelsTopLeft(plot) > 0);
+  QTest::mouseDClick(readOut, Qt::LeftButton);
+  QCOMPARE(DarkPixelsTopLeft(plot), 0);
+  QCOMPARE(program.prompt.messages.size(), messages);
+  QTest::mouseDClick(graph, Qt::LeftButton, {}, QPoint(2, graph->height() - 2));
+  QCOMPARE(program.prompt.messages.back(), std::string("Max - Min = 1000"));
+
+  // Paused, new values stay out of the view; "<<" moves it back by 1/16 of its
+  // points (at least one) and labels its first point.
+  pty.Write(Packet(150));
+  QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QString("Cnt : %1").arg(kValues + 1), 5000);
+  QTest::qWait(50);
+  QVERIFY(traceAt(newest, last));
+  Click(graph, "BtBack");
+  const int step = std::max(points() / 16, 1);
+  QVERIFY(traceAt(newest - step, last));
+  QVERIFY(DarkPixelsTopLeft(plot) > 0);
+  graph->close();
 }
 
 QTEST_MAIN(GraphWindowTest)

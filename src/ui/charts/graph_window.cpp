@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -114,7 +113,8 @@ void GraphPlotArea::resizeEvent(QResizeEvent*) { emit Resized(); }
 
 // --- Window ---------------------------------------------------------------------------------
 
-TFormGraph::TFormGraph(QWidget* parent) : QDialog(parent) {
+TFormGraph::TFormGraph(lorvex::Prompt& prompt, QWidget* parent)
+    : QDialog(parent), prompt_(prompt) {
   setObjectName("FormGraph");
   setWindowTitle("Graph");
   setWindowModality(Qt::WindowModal);
@@ -415,9 +415,14 @@ void TFormGraph::closeEvent(QCloseEvent* event) {
   done(QDialog::Rejected);
 }
 
-void TFormGraph::mouseDoubleClickEvent(QMouseEvent*) {
-  QMessageBox::information(this, windowTitle(),
-                           "Max - Min = " + QString::number(range_.upper - range_.lower));
+void TFormGraph::mouseDoubleClickEvent(QMouseEvent* event) {
+  // On the read-out: the first point's time and value at the view's top left, or not.
+  if (readOut_->geometry().contains(event->position().toPoint())) {
+    firstPointLabel_ = !firstPointLabel_;
+    if (oscilloscope_) RedrawView();
+    return;
+  }
+  prompt_.ShowMessage("Max - Min = " + std::to_string(range_.upper - range_.lower));
 }
 
 // --- Drawing --------------------------------------------------------------------------------
@@ -589,7 +594,7 @@ void TFormGraph::RenderView(bool forward) {
     lastCentred_ = firstValue_;
     SetRange(lorvex::CentreOn(range_, firstValue_));
   }
-  if ((justStepped_) && oscilloscope_ && !view_.empty() && view_.front().time != 0.0) {
+  if ((justStepped_ || firstPointLabel_) && oscilloscope_ && !view_.empty() && view_.front().time != 0.0) {
     p.setPen(Qt::black);
     p.drawText(4, 2 + p.fontMetrics().ascent(), FullText(view_.front().time, firstValue_));
   }
@@ -696,9 +701,9 @@ void TFormGraph::OscilloscopeClick() {
     return;
   }
   if (!in_.buffered) {
-    QMessageBox::information(this, windowTitle(),
-                             "For oscilloscope mode, data buffering must be enabled in the parser "
-                             "list settings (the option is highlighted in yellow)");
+    prompt_.ShowMessage(
+        "For oscilloscope mode, data buffering must be enabled in the parser list settings (the "
+        "option is highlighted in yellow)");
     return;
   }
   oscilloscope_ = true;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "charts/graph_bounds.h"
+#include "core/prompt.h"
 #include "charts/graph_inputs.h"
 #include "charts/graph_scale.h"
 #include "charts/graph_sweep.h"
@@ -65,7 +66,8 @@ class TFormGraph : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFormGraph(QWidget* parent);
+  // prompt: the window's messages ("Max - Min = ", the oscilloscope refusal).
+  TFormGraph(lorvex::Prompt& prompt, QWidget* parent);
   ~TFormGraph() override;
 
   // Opens for an opener's inputs: window-modal over the parent, not blocking.
@@ -132,6 +134,7 @@ class TFormGraph : public QDialog {
   QImage image_;
   GraphPlotArea* plot_ = nullptr;
   lorvex::GraphInputs in_;
+  lorvex::Prompt& prompt_;
   lorvex::GraphRange range_{1000, 0};
   double u_ = 1.0;
   lorvex::GraphSweep sweep_;
@@ -143,6 +146,7 @@ class TFormGraph : public QDialog {
   bool fromBuffer_ = false;
   bool redrawPending_ = false;
   bool justStepped_ = false;
+  bool firstPointLabel_ = false;  // toggled by a double click on the read-out
   bool hovering_ = false;
   int hold_ = 0;
   int64_t threshold_ = 0;

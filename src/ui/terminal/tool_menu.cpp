@@ -115,7 +115,7 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   cmdList_ = new TForm7(terminal_.commandList(), terminal_.prompt(), window_);
   parser_ = new TFormParser(terminal_, window_);
   new BarChartLink(parser_, new TfrmBarChart(parser_), this);
-  graph_ = new TFormGraph(parser_);
+  graph_ = new TFormGraph(terminal_.prompt(), parser_);
   graph_->AttachTo(parser_);
   parserLog_ = new ParserLogWindow(terminal_.prompt(), window_);
   parserLog_->SetLogFontSettings(&terminal_.windowSettings());
