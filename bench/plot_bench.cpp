@@ -8,7 +8,8 @@
 // BM_PlotterAppend: points handed to the real graph window in plotter mode
 // (AddGraphPoint: the segment drawn on the bitmap, the read-out, the sweep's
 // progress), with the window repainting between batches of 4,000 (50 Hz at the
-// target rate). Target: at least 200,000 points per second.
+// target rate). Target: at least 200,000 points per second. BM_PlotterAppendNoise:
+// the same with values jumping over the whole range.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "charts/graph_inputs.h"
+#include "core/prompt.h"
 #include "charts/graph_scale.h"
 #include "charts/graph_sweep.h"
 #include "parsers/plot_buffer.h"
@@ -68,9 +70,12 @@ void BM_OscilloscopeRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_OscilloscopeRedraw)->Unit(benchmark::kMillisecond);
 
-void BM_PlotterAppend(benchmark::State& state) {
+// signal: a smooth sine (segments of a row or two), or noise over the whole
+// range (every segment a tall one), as a flood of packets from a noisy source.
+void PlotterAppend(benchmark::State& state, bool noise) {
   const std::unique_ptr<lorvex::PlotBuffer> buffer = std::make_unique<lorvex::PlotBuffer>();
-  TFormGraph graph(nullptr);
+  lorvex::RecordingPrompt prompt;
+  TFormGraph graph(prompt, nullptr);
   lorvex::GraphInputs inputs;
   inputs.title = "Graph [ bench ]";
   inputs.range = lorvex::GraphRange{600, -600};
@@ -79,16 +84,24 @@ void BM_PlotterAppend(benchmark::State& state) {
   QApplication::processEvents();
   constexpr int kBatch = 4000;  // 200,000 points/s with a repaint 50 times a second
   int64_t n = 0;
+  uint32_t random = 12345;
   for (auto _ : state) {
     for (int i = 0; i < kBatch; ++i, ++n) {
       const double x = static_cast<double>(n);
-      graph.AddGraphPoint(kDay0 + x * kMs, static_cast<int64_t>(500.0 * std::sin(x / 50.0)));
+      random = random * 1664525u + 1013904223u;
+      const int64_t v = noise ? static_cast<int64_t>(random >> 21) - 1024
+                              : static_cast<int64_t>(500.0 * std::sin(x / 50.0));
+      graph.AddGraphPoint(kDay0 + x * kMs, v);
     }
     QApplication::processEvents();  // the repaints a live window would do
   }
   state.SetItemsProcessed(n);
 }
+
+void BM_PlotterAppend(benchmark::State& state) { PlotterAppend(state, false); }
 BENCHMARK(BM_PlotterAppend);
+void BM_PlotterAppendNoise(benchmark::State& state) { PlotterAppend(state, true); }
+BENCHMARK(BM_PlotterAppendNoise);
 
 }  // namespace
 

@@ -49,6 +49,7 @@ class GraphSweep {
   bool Full() const { return column_ >= width_; }
   const Column& ColumnAt(int x) const { return columns_[static_cast<std::size_t>(x)]; }
   int64_t LastValue() const { return lastValue_; }
+  int LastX() const { return lastX_; }
   int LastY() const { return lastY_; }
 
   // One point at row y (the caller turns the value into a row; an entry of

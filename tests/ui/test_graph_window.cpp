@@ -12,9 +12,13 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 #include <string>
 
+#include "charts/graph_inputs.h"
 #include "charts/graph_scale.h"
+#include "core/prompt.h"
+#include "parsers/plot_buffer.h"
 #include "parsers/hex_parser_settings_store.h"
 #include "support/pty_pair.h"
 #include "ui/charts/graph_window.h"
@@ -62,6 +66,7 @@ class GraphWindowTest : public QObject {
  private slots:
   void rowGraphDrawsTheLiveValuesAtTheirRows();
   void oscilloscopeShowsTheNewestBufferedValues();
+  void plotterJoinsEachPointToTheLastOne();
 };
 
 void GraphWindowTest::rowGraphDrawsTheLiveValuesAtTheirRows() {
@@ -241,6 +246,31 @@ void GraphWindowTest::oscilloscopeShowsTheNewestBufferedValues() {
   QVERIFY(traceAt(newest - step, last));
   QVERIFY(DarkPixelsTopLeft(plot) > 0);
   graph->close();
+}
+
+// Each live point continues the trace from the point before it: a flat run
+// then a jump leaves the plot white between the run's start and the jump.
+void GraphWindowTest::plotterJoinsEachPointToTheLastOne() {
+  lorvex::RecordingPrompt prompt;
+  TFormGraph graph(prompt, nullptr);
+  const auto buffer = std::make_unique<lorvex::PlotBuffer>();
+  lorvex::GraphInputs inputs;
+  inputs.title = "Graph [ level ]";
+  inputs.range = lorvex::GraphRange{1000, 0};
+  inputs.buffer = buffer.get();
+  graph.OpenGraph(inputs, QColor(Qt::lightGray));
+  const QImage& plot = graph.Plot();
+  const double u = lorvex::UnitsPerPixel(1000, 0, plot.height());
+  auto row = [&](int64_t v) { return lorvex::ValueRow(v, 0, u, plot.height()); };
+  const double day = 46000.0;
+  for (int i = 0; i < 50; ++i) graph.AddGraphPoint(day + i / 86'400'000.0, 500);
+  graph.AddGraphPoint(day + 50 / 86'400'000.0, 900);
+  QCOMPARE(plot.pixelColor(25, row(500)), QColor(Qt::black));
+  QCOMPARE(plot.pixelColor(50, row(900)), QColor(Qt::black));
+  // The jump fills the rows between, in its two columns.
+  QVERIFY(plot.pixelColor(49, row(700)) == QColor(Qt::black) ||
+          plot.pixelColor(50, row(700)) == QColor(Qt::black));
+  QCOMPARE(plot.pixelColor(25, row(700)), QColor(Qt::white));
 }
 
 QTEST_MAIN(GraphWindowTest)

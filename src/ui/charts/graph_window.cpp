@@ -503,7 +503,8 @@ void TFormGraph::DrawOne(TimeStamp t, int64_t v) {
   QPainter& p = plot_->Painter();
   const QPen line(Qt::black, bold_->isChecked() ? 2 : 1);
   p.setPen(line);
-  GraphPainterPen pen{p, line, TimeLineColour(), H(), QPoint(0, sweep_.LastY())};
+  // Each point continues the trace from the last one drawn.
+  GraphPainterPen pen{p, line, TimeLineColour(), H(), QPoint(sweep_.LastX(), sweep_.LastY())};
   sweep_.Draw(t, v, Row(v), pen);
   newData_ = false;
 }
