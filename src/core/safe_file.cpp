@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -290,6 +291,21 @@ Error KeepSettingsFileAside(const std::string& path, std::string_view fileName,
                                                             : keptAs.substr(slash + 1);
   eventLine = "Settings file " + std::string(fileName) + " " + std::string(consequence) +
               "; the file was kept as " + keptName;
+  return Error::None();
+}
+
+Error ReadFilePrefix(const std::string& path, std::size_t size, FilePrefix& out) {
+  out = FilePrefix{};
+  const int64_t fileSize = FileSizeOf(path);
+  if (fileSize < 0) return Error::Make(ErrorCode::kIo, "Cannot read \"" + path + "\"");
+  const auto available = static_cast<uint64_t>(fileSize);
+  out.longer = available > size;
+  out.bytes.assign(static_cast<std::size_t>(std::min<uint64_t>(available, size)), 0);
+  RecordFileReader reader;
+  if (Error e = reader.Open(path); e.failed()) return e;
+  bool complete = false;
+  if (Error e = reader.ReadRecord(out.bytes, complete); e.failed()) return e;
+  if (!complete) return Error::Make(ErrorCode::kIo, "File shrank while reading \"" + path + "\"");
   return Error::None();
 }
 

@@ -90,6 +90,14 @@ bool PathExists(const std::string& path);
 // so that no file is replaced. `renamedTo` receives the name used.
 Error RenameToFreeName(const std::string& from, const std::string& to, std::string& renamedTo);
 
+// The first `size` bytes of a file; `longer` when the file holds more.
+struct FilePrefix {
+  std::vector<uint8_t> bytes;
+  bool longer = false;
+};
+// Reads up to `size` bytes: a shorter file gives what it has.
+Error ReadFilePrefix(const std::string& path, std::size_t size, FilePrefix& out);
+
 // Keeps a file that could not be used under the name path + ".bad" (or
 // ".bad1", ".bad2", ...), so that it is not overwritten by the next save. A
 // link stays where it is: its target is copied to target + ".bad" instead.

@@ -21,27 +21,6 @@
 namespace lorvex {
 namespace {
 
-// The first `size` bytes of a file; `longer` when the file holds more.
-struct FilePrefix {
-  std::vector<uint8_t> bytes;
-  bool longer = false;
-};
-
-Error ReadFilePrefix(const std::string& path, std::size_t size, FilePrefix& out) {
-  out = FilePrefix{};
-  const int64_t fileSize = FileSizeOf(path);
-  if (fileSize < 0) return Error::Make(ErrorCode::kIo, "Cannot read \"" + path + "\"");
-  const auto available = static_cast<uint64_t>(fileSize);
-  out.longer = available > size;
-  out.bytes.assign(static_cast<std::size_t>(std::min<uint64_t>(available, size)), 0);
-  RecordFileReader reader;
-  if (Error e = reader.Open(path); e.failed()) return e;
-  bool complete = false;
-  if (Error e = reader.ReadRecord(out.bytes, complete); e.failed()) return e;
-  if (!complete) return Error::Make(ErrorCode::kIo, "File shrank while reading \"" + path + "\"");
-  return Error::None();
-}
-
 Error RemoveFile(const std::string& path) {
   if (::unlink(path.c_str()) == 0) return Error::None();
   return Error::Make(ErrorCode::kIo, "Cannot delete \"" + path + "\": " + std::strerror(errno));

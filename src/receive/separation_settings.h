@@ -15,6 +15,8 @@ struct SeparatorSequence {
   bool on = false;
   std::array<uint8_t, 4> bytes{};
   uint8_t length = 0;  // 1..4, fixed per rule
+
+  bool operator==(const SeparatorSequence&) const = default;
 };
 
 struct SeparationSettings {
@@ -62,6 +64,8 @@ struct SeparationSettings {
   uint8_t beforeByte1 = 0;
   bool beforeByte2On = false;  // ChCBBefByte2 with EdtBefSym2
   uint8_t beforeByte2 = 0;
+
+  bool operator==(const SeparationSettings&) const = default;
 };
 
 }  // namespace lorvex
