@@ -69,6 +69,18 @@ struct BufferTextOptions {
   std::array<bool, kBufferFileBuffers> selected{};    // one check box per parameter
 };
 
+// The rules of the dialog "Save buf data as...": it opens in binary mode;
+// "Numbering", "Date" and the parameter boxes are enabled only in text mode,
+// a parameter's box only for an enabled parameter; a box shows its stored
+// selection only for an enabled parameter.
+inline bool SaveOptionsEnabled(bool textMode) { return textMode; }
+inline bool SaveParamBoxEnabled(bool textMode, bool paramEnabled) {
+  return textMode && paramEnabled;
+}
+inline bool SaveParamBoxChecked(bool selected, bool paramEnabled) {
+  return selected && paramEnabled;
+}
+
 // A parameter goes into the table when it is selected and enabled.
 bool ExportsParam(const BufferTextOptions& options, const HexListSettings& list, std::size_t j);
 
