@@ -27,6 +27,7 @@ QPushButton* StatButton(const char* caption, const char* name, QWidget* parent) 
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
+  b->setMinimumWidth(36);  // the group shares its row with two others: buttons may be narrow
   return b;
 }
 
@@ -60,7 +61,7 @@ QGroupBox* TFormParser::BuildStatisticsGroup() {
                                           lorvex::BufferTimeWindow::kHints[i].size())));
       e->setMaxLength(static_cast<int>(lorvex::BufferTimeWindow::MaxLength(i)));
       e->setValidator(validator);
-      e->setFixedWidth(i == 0 ? 40 : 26);
+      e->setFixedWidth(i == 0 ? 38 : 24);
       edits[i] = e;
       grid->addWidget(e, row, 1 + static_cast<int>(i));
       connect(e, &QLineEdit::textEdited, this, [this, end] { TimeEdited(end); });
@@ -103,6 +104,7 @@ QGroupBox* TFormParser::BuildStatisticsGroup() {
   });
   connect(current_, &QPushButton::clicked, this, &TFormParser::CurrentClick);
   ShowTimeWindow();
+  saveDialog_ = new TFormSaveBufData(this);  // made once, shown by "Save buffer"
   return box;
 }
 
@@ -116,7 +118,6 @@ void TFormParser::SaveBufferClick() {
   if (!engine_) return;
   const ButtonBusy busy(saveBuffer_);
   const lorvex::HexListSettings& list = store_->List(store_->CurrentList());
-  if (saveDialog_ == nullptr) saveDialog_ = new TFormSaveBufData(this);
   saveDialog_->Fill(list, bufferTextOptions_);
   const bool ok = runSaveDialog_ ? runSaveDialog_(*saveDialog_)
                                  : saveDialog_->exec() == QDialog::Accepted;
