@@ -304,11 +304,13 @@ TEST(BufferSettingsChunks, GoldenBytesOfEveryPartOfAParameter) {
 TEST(BufferSettingsChunks, DecodingTakesFlagsAsOneOnlyAndSkipsBounds) {
   HexListSettings list = DefaultHexList(1);
   list.params[0].graphUpper = 77;
+  list.params[0].graphLower = -77;
   list.params[1].name = "stays?";
   SettingsChunkDecoder decoder(list);
   decoder.Take(8, SettingsChunk{1, 2, 0, 1, 0xFF, 0, 0, 1});
   decoder.Take(12, SettingsChunk{1, 7, 2, 9, 0, 0, 0, 0});  // enabled, type 7, fixed 2 = off
-  decoder.Take(24, SettingsChunk{1, 2, 3, 4, 5, 6, 7, 8});  // part 16: ignored
+  decoder.Take(24, SettingsChunk{1, 2, 3, 4, 5, 6, 7, 8});  // parts 16 and 17: ignored
+  decoder.Take(25, SettingsChunk{1, 2, 3, 4, 5, 6, 7, 8});
   decoder.Take(34, SettingsChunk{0x10, 0, 0, 0, 0, 0, 0, 0});  // part 26
   const HexParamSettings& p = list.params[0];
   EXPECT_TRUE(p.maskUsed[0]);
@@ -320,6 +322,7 @@ TEST(BufferSettingsChunks, DecodingTakesFlagsAsOneOnlyAndSkipsBounds) {
   EXPECT_FALSE(p.fixedLength);
   EXPECT_EQ(p.length, 9);
   EXPECT_EQ(p.graphUpper, 77);
+  EXPECT_EQ(p.graphLower, -77);
   EXPECT_EQ(p.barCentre, 16);
   EXPECT_EQ(list.params[1].name, "");
 }

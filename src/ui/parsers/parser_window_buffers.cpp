@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,19 +86,24 @@ QGroupBox* TFormParser::BuildStatisticsGroup() {
                     {"Max", "BtMax", lorvex::BufferStatistic::kMax},
                     {"Average", "BtAverage", lorvex::BufferStatistic::kAverage},
                     {"Max-Min", "BtMaxMin", lorvex::BufferStatistic::kMaxMin}};
-  int column = 0;
+  // Equal widths under the edits: the buttons have rows of their own.
+  auto* statisticsRow = new QHBoxLayout;
+  statisticsRow->setSpacing(2);
   for (const auto& s : statistics) {
     auto* b = StatButton(s.caption, s.name, box);
-    grid->addWidget(b, 2, column, 1, 2);
-    column += 2;
+    statisticsRow->addWidget(b, 1);
     const lorvex::BufferStatistic statistic = s.statistic;
     connect(b, &QPushButton::clicked, this, [this, statistic] { StatisticClick(statistic); });
   }
+  grid->addLayout(statisticsRow, 2, 0, 1, 8);
   auto* whole = StatButton("The whole buffer", "BtWholeBuffer", box);
   current_ = StatButton("Current", "BtCurrent", box);
   current_->setEnabled(false);
-  grid->addWidget(whole, 3, 0, 1, 4);
-  grid->addWidget(current_, 3, 4, 1, 4);
+  auto* windowRow = new QHBoxLayout;
+  windowRow->setSpacing(2);
+  windowRow->addWidget(whole, 1);
+  windowRow->addWidget(current_, 1);
+  grid->addLayout(windowRow, 3, 0, 1, 8);
   connect(whole, &QPushButton::clicked, this, [this] {
     timeWindow_.WholeBuffer();
     ShowTimeWindow();
