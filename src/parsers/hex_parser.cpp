@@ -83,6 +83,7 @@ void HexParser::ParseHexPacket(PortNumber port, std::string_view hexText, TimeSt
     ++packetCounter_;
     inputText_.assign(kHexOnlyText);
     inputWarning_ = true;
+    inputNote_ = false;
     sizeText_.assign("---");
     lastPort_ = port;
     packetTime_ = time;
@@ -90,9 +91,10 @@ void HexParser::ParseHexPacket(PortNumber port, std::string_view hexText, TimeSt
     return;
   }
   const std::size_t k = DecodeHexText(hexText, std::span<uint8_t>(packet_.data(), kPacketRoom));
-  if (inputWarning_ || hexText != inputText_) {
+  if (inputWarning_ || inputNote_ || hexText != inputText_) {
     inputText_.assign(hexText);
     inputWarning_ = false;
+    inputNote_ = false;
     sizeText_.clear();
     AppendNumber(sizeText_, static_cast<int64_t>((hexText.size() + 1) / 3));
   }
@@ -110,6 +112,7 @@ void HexParser::ParseHexBytes(PortNumber port, const uint8_t* bytes, std::size_t
     inputText_.push_back(' ');
   }
   inputWarning_ = false;
+  inputNote_ = false;
   sizeText_.clear();
   AppendNumber(sizeText_, static_cast<int64_t>(k));
   ParseBytes(port, k, time);
@@ -587,6 +590,58 @@ void HexParser::ClearPlotBuffer(int param) {
 void HexParser::ClearAllBuffers() {
   for (int j = 0; j < kParamCount; ++j) ClearPlotBuffer(j);
   ResetMinMaxState();
+}
+
+void HexParser::BeginBufferLoad() {
+  ++changes_;
+  const int list = store_.CurrentList();
+  for (int j = 0; j < kParamCount; ++j) {
+    SlotState& slot = At(list, j);
+    slot.min = kMinStart;
+    slot.max = kMaxStart;
+    slot.minTime = 0.0;
+    slot.maxTime = 0.0;
+    slot.count = 0;
+    plotMin_[static_cast<std::size_t>(j)] = kMinStart;
+    plotMax_[static_cast<std::size_t>(j)] = kMaxStart;
+    buffers_[static_cast<std::size_t>(j)]->Rewind();
+  }
+}
+
+void HexParser::AddLoadedPoint(int param, TimeStamp time, int64_t value) {
+  if (param < 0 || param >= kParamCount) return;
+  const auto j = static_cast<std::size_t>(param);
+  buffers_[j]->Append(time, value);
+  SlotState& slot = At(store_.CurrentList(), param);
+  ++slot.count;
+  if (value < slot.min) {
+    slot.min = value;
+    slot.minTime = time;
+  }
+  if (value > slot.max) {
+    slot.max = value;
+    slot.maxTime = time;
+  }
+  plotMin_[j] = std::min(plotMin_[j], value);
+  plotMax_[j] = std::max(plotMax_[j], value);
+}
+
+void HexParser::ShowRowResult(int param, std::string_view timeText, std::string_view valueText) {
+  if (param < 0 || param >= kParamCount) return;
+  ++changes_;
+  live_ = false;
+  const auto j = static_cast<std::size_t>(param);
+  rowMatches_[j].pending = false;
+  rows_[j].timeText.assign(timeText);
+  rows_[j].valueText.assign(valueText);
+}
+
+void HexParser::ShowInputNote(std::string_view text) {
+  ++changes_;
+  inputText_.assign(text);
+  inputWarning_ = false;
+  inputNote_ = true;
+  sizeText_.clear();
 }
 
 void HexParser::ClearMathBuffer() { ++changes_; buffers_[kMathBuffer]->Clear(); }

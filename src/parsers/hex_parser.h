@@ -238,6 +238,26 @@ class HexParser {
   // Buffers 0..15 and the MathBuffer (16).
   const PlotBuffer& Buffer(int index) const { return *buffers_[static_cast<std::size_t>(index)]; }
 
+  // --- Buffer files and tools (load, check, recalc, statistics) -------------
+  // Buffers 0..15 and the MathBuffer (16), to be rewritten by a buffer tool.
+  PlotBuffer& WritableBuffer(int index) {
+    ++changes_;
+    return *buffers_[static_cast<std::size_t>(index)];
+  }
+  // A buffer file is loaded into the current list: the running and plot
+  // extremes of its 16 parameters start again, the write indices go to 0
+  // (the entries stay until overwritten) and the entry counts to 0.
+  void BeginBufferLoad();
+  // One loaded entry of buffer `param`: appended, counted, and taken into the
+  // running extremes of (param, current list) and the plot extremes.
+  void AddLoadedPoint(int param, TimeStamp time, int64_t value);
+  // A row's time and value cells show a computed result; the display stops
+  // being live so that packets do not write over it.
+  void ShowRowResult(int param, std::string_view timeText, std::string_view valueText);
+  // A note in the input field, shown on lime until the next packet.
+  void ShowInputNote(std::string_view text);
+  bool InputNote() const { return inputNote_; }
+
  private:
   // The running state of one (list, parameter), in one cache line: a match
   // touches all of it.
@@ -338,6 +358,7 @@ class HexParser {
   std::string inputText_;
   std::string sizeText_;
   bool inputWarning_ = false;
+  bool inputNote_ = false;
   PortNumber lastPort_ = kMainPort;
   std::string logLine_;
   std::string fileLine_;

@@ -94,6 +94,10 @@ void HexParserSettingsStore::SetCurrentListName(std::string_view name) {
   CurrentListSettings().name = std::string(name.substr(0, HexListSettings::kNameEditLimit));
 }
 
+void HexParserSettingsStore::ReplaceCurrentList(const HexListSettings& settings) {
+  CurrentListSettings() = settings;
+}
+
 void HexParserSettingsStore::SetGraphBounds(int param, int64_t upper, int64_t lower) {
   if (!ValidParam(param)) return;
   HexParamSettings& p = CurrentListSettings().params[static_cast<std::size_t>(param)];

@@ -122,6 +122,9 @@ class HexParserSettingsStore {
   // --- The current list ---
   // The list name edit, cut to 63 characters of the code page.
   void SetCurrentListName(std::string_view name);
+  // A loaded buffer file's list settings become the current list's (names
+  // longer than the edits take are kept: the file holds up to 64 characters).
+  void ReplaceCurrentList(const HexListSettings& settings);
   // The bounds the graph window leaves a parameter of the current list with.
   void SetGraphBounds(int param, int64_t upper, int64_t lower);
   // Picking from the drop-down list; numbers outside 1..200 are refused.

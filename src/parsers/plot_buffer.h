@@ -26,6 +26,7 @@ class PlotBuffer {
 
   void Append(TimeStamp time, int64_t value) {
     points_[writeIndex_] = PlotPoint{time, value};
+    if (writeIndex_ >= extent_) extent_ = writeIndex_ + 1;
     writeIndex_ = (writeIndex_ + 1) & kIndexMask;
   }
   // The entry before the write index (the last appended, or empty).
@@ -41,7 +42,20 @@ class PlotBuffer {
   void Clear() {
     points_.Discard();
     writeIndex_ = 0;
+    extent_ = 0;
   }
+  // The write index back to 0; the entries stay until they are overwritten
+  // (a loaded file writes over them).
+  void Rewind() { writeIndex_ = 0; }
+  void SetWriteIndex(uint32_t index) { writeIndex_ = index & kIndexMask; }
+  // Writes one position directly (the buffer tools that move or rebuild points).
+  void Put(std::size_t i, const PlotPoint& point) {
+    points_[i] = point;
+    if (i >= extent_) extent_ = static_cast<uint32_t>(i) + 1;
+  }
+  // Positions 0 .. Extent()-1 may hold entries, the rest never held one since
+  // the last Clear: scans over the whole buffer stop there.
+  std::size_t Extent() const { return extent_; }
 
   uint32_t WriteIndex() const { return writeIndex_; }
   const PlotPoint& operator[](std::size_t i) const { return points_[i]; }
@@ -53,6 +67,7 @@ class PlotBuffer {
  private:
   ReservedArray<PlotPoint> points_;
   uint32_t writeIndex_ = 0;
+  uint32_t extent_ = 0;
 };
 
 }  // namespace lorvex

@@ -133,10 +133,7 @@ TFormParser::TFormParser(lorvex::MainTerminal& terminal, QWidget* mainWindow)
   auto* groups2 = new QHBoxLayout;
   groups2->addWidget(BuildListGroup());
   groups2->addWidget(BuildMathGroup());
-  auto* statistics = new QGroupBox("Statistics", this);
-  statistics->setObjectName("GBStatistics");
-  statistics->setEnabled(false);  // the statistics over a time window come later
-  groups2->addWidget(statistics, 1);
+  groups2->addWidget(BuildStatisticsGroup(), 1);
   layout->addLayout(groups2);
   layout->addWidget(BuildStatusLine());
 
@@ -343,7 +340,7 @@ void TFormParser::Repaint(bool force) {
   rows_->Refresh(*engine_, *store_, window);
 
   SetTextIfChanged(input_, FromCp1251(engine_->InputText()));
-  PaintField(input_, engine_->InputWarning() ? kYellow : window);
+  PaintField(input_, engine_->InputWarning() ? kYellow : engine_->InputNote() ? kLime : window);
   SetTextIfChanged(packetCount_, QString::fromStdString(engine_->CounterText()));
 
   const std::string line = engine_->ControlledLineText();

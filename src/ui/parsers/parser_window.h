@@ -14,13 +14,17 @@
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "parsers/buffer_statistics.h"
+#include "parsers/buffer_time_window.h"
 #include "parsers/hex_parser.h"
+#include "parsers/plot_buffer_file.h"
 #include "terminal/main_terminal.h"
 
 class ParserRows;
@@ -34,6 +38,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class TFormParserEvent;
+class TFormSaveBufData;
 class TFormSettParser;
 
 namespace lorvex {
@@ -84,6 +89,17 @@ class TFormParser : public QWidget {
 
   // Replaces the file dialog of "Start LOG in file" (tests).
   void SetLogFileChooser(FileChooser chooser) { chooseLogFile_ = std::move(chooser); }
+
+  // The file dialogs of "Save buffer" ("Save plotter data", with the list
+  // name as the default) and "Load buffer" ("Download plotter data"):
+  // caption and default name in, the chosen path out (empty: cancelled).
+  using BufferFileChooser = std::function<QString(const QString& caption, const QString& name)>;
+  void SetBufferFileChooser(BufferFileChooser chooser) { chooseBufferFile_ = std::move(chooser); }
+  // Runs the filled dialog "Save buf data as..." instead of showing it
+  // modally (tests); true for OK.
+  using SaveDialogRunner = std::function<bool(TFormSaveBufData& dialog)>;
+  void SetSaveDialogRunner(SaveDialogRunner runner) { runSaveDialog_ = std::move(runner); }
+  const lorvex::BufferTimeWindow& TimeWindow() const { return timeWindow_; }
 
  signals:
   // The window has closed (the switch is off).
@@ -150,6 +166,18 @@ class TFormParser : public QWidget {
   void LogColourClick();
   void OutputClick();
   void ResetAllClick();
+
+  // Buffer files, tools and statistics (parser_window_buffers.cpp).
+  QGroupBox* BuildStatisticsGroup();
+  void SaveBufferClick();
+  void LoadBufferClick();
+  void CheckBuffersClick();
+  void RecalcClick();
+  void StatisticClick(lorvex::BufferStatistic statistic);
+  void CurrentClick();
+  void TimeEdited(lorvex::WindowEnd end);
+  void ShowTimeWindow();
+  QString ChooseBufferFile(const QString& caption, const QString& name, bool save);
 
   lorvex::MainTerminal& terminal_;
   lorvex::HexParserSettingsStore* store_ = nullptr;
@@ -222,4 +250,14 @@ class TFormParser : public QWidget {
   QLabel* statusPort_ = nullptr;          // LbStatusPort
   QLabel* statusTime_ = nullptr;          // LbStatusTime
   QLabel* statusSize_ = nullptr;          // LbStatusSize
+
+  // Buffer files and statistics.
+  BufferFileChooser chooseBufferFile_;
+  SaveDialogRunner runSaveDialog_;
+  TFormSaveBufData* saveDialog_ = nullptr;
+  lorvex::BufferTextOptions bufferTextOptions_;  // kept while the program runs
+  lorvex::BufferTimeWindow timeWindow_;
+  QPushButton* current_ = nullptr;              // BtCurrent
+  std::array<QLineEdit*, lorvex::BufferTimeWindow::kFields> startEdits_{};  // EdtStart...
+  std::array<QLineEdit*, lorvex::BufferTimeWindow::kFields> stopEdits_{};   // EdtStop...
 };

@@ -211,8 +211,8 @@ QGroupBox* TFormParser::BuildBufferGroup() {
     rows_->ShowGraphParam(engine_->GraphParam());
     Repaint(true);
   });
-  connect(saveBuffer_, &QPushButton::clicked, this, [this] { NotAvailable("Save buffer"); });
-  connect(loadBuffer_, &QPushButton::clicked, this, [this] { NotAvailable("Load buffer"); });
+  connect(saveBuffer_, &QPushButton::clicked, this, &TFormParser::SaveBufferClick);
+  connect(loadBuffer_, &QPushButton::clicked, this, &TFormParser::LoadBufferClick);
   return box;
 }
 
@@ -263,7 +263,8 @@ QGroupBox* TFormParser::BuildListGroup() {
     store_->Options(store_->CurrentList()).syncGraphsByTime = on;
     engine_->SetTimeSync(on);
   });
-  connect(checkBuffers_, &QPushButton::clicked, this, [this] { NotAvailable("Check buffers"); });
+  checkBuffers_->setEnabled(false);  // enabled by "Load buffer"
+  connect(checkBuffers_, &QPushButton::clicked, this, &TFormParser::CheckBuffersClick);
   connect(clearArm_, &QRadioButton::clicked, this, [this] {
     if (store_ == nullptr) return;
     store_->ArmClearList();
@@ -329,7 +330,7 @@ QGroupBox* TFormParser::BuildMathGroup() {
   connect(bufClr, &QPushButton::clicked, this, [this] {
     if (engine_) engine_->ClearMathBuffer();
   });
-  connect(recalc, &QPushButton::clicked, this, [this] { NotAvailable("Recalc"); });
+  connect(recalc, &QPushButton::clicked, this, &TFormParser::RecalcClick);
   return box;
 }
 
