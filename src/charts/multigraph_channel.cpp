@@ -8,7 +8,9 @@ namespace lorvex {
 
 namespace {
 
-int64_t ClampBound(int64_t v) { return std::clamp(v, -kMultiGraphBoundLimit, kMultiGraphBoundLimit); }
+int64_t ClampBound(int64_t v) {
+  return std::clamp(v, -kMultiGraphBoundLimit, kMultiGraphBoundLimit);
+}
 
 }  // namespace
 
@@ -41,15 +43,6 @@ double MultiGraphPixelsPerUnit(const MultiGraphBounds& bounds, int height) {
   if (bounds.upper == bounds.lower) return 0.0;
   return static_cast<double>(height) /
          (static_cast<double>(bounds.upper) - static_cast<double>(bounds.lower));
-}
-
-int MultiGraphRow(const MultiGraphChannel& channel, int64_t v, int height) {
-  const double d = (static_cast<double>(v) - static_cast<double>(channel.bounds.lower)) *
-                   channel.pixelsPerUnit;
-  // Values far outside the range stay far outside the plot, within int.
-  const double y = static_cast<double>(height) - std::trunc(std::clamp(d, -1e8, 1e8)) -
-                   static_cast<double>(channel.shift);
-  return static_cast<int>(y);
 }
 
 std::optional<int64_t> ParseMultiGraphBound(std::string_view text) {

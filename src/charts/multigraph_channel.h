@@ -80,8 +80,18 @@ HexMultigraphChannel ClosingChannel(const MultiGraphChannel& channel);
 
 // H / (upper - lower), 0 for equal bounds.
 double MultiGraphPixelsPerUnit(const MultiGraphBounds& bounds, int height);
-// y = H - trunc((v - lower) x pixels per unit) - shift.
-int MultiGraphRow(const MultiGraphChannel& channel, int64_t v, int height);
+// y = H - trunc((v - lower) x pixels per unit) - shift. Inline: a page
+// computes it for every point of every channel.
+inline int MultiGraphRow(const MultiGraphChannel& channel, int64_t v, int height) {
+  double d = (static_cast<double>(v) - static_cast<double>(channel.bounds.lower)) *
+             channel.pixelsPerUnit;
+  // Values far outside the range stay far outside the plot, within int.
+  d = d < -1e8 ? -1e8 : (d > 1e8 ? 1e8 : d);
+  // The cast truncates towards zero; a shift read from a damaged file cannot overflow.
+  const int64_t y = int64_t{height} - static_cast<int64_t>(d) - int64_t{channel.shift};
+  constexpr int64_t kFar = 1'000'000'000;
+  return static_cast<int>(y < -kFar ? -kFar : (y > kFar ? kFar : y));
+}
 
 // The text of a bound edit: an optional "-" and digits, within
 // -2147483647..2147483647.

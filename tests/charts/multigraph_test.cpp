@@ -136,6 +136,7 @@ TEST(MultiGraphChannel, RowRuleWithShiftAndEqualBoundsMeanTheFullRange) {
       {0, 600, 50, 100, 450}, {0, 600, -20, 600, 20},  {-300, 300, 0, 0, 300},
       {0, 0, 0, 0, 300},      // 0 and 0: -2147483647..2147483647
       {7, 7, 0, 2147483647, 0},
+      {0, 600, INT32_MIN, 600, 1'000'000'000},  // a damaged shift: far below, no overflow
   };
   for (const Case& c : cases) {
     HexParamSettings p;
@@ -146,7 +147,8 @@ TEST(MultiGraphChannel, RowRuleWithShiftAndEqualBoundsMeanTheFullRange) {
     OpenChannel(ch, p);
     EXPECT_EQ(ch.colour, 0x123456u);  // colour 0: the row colour
     ch.pixelsPerUnit = MultiGraphPixelsPerUnit(ch.bounds, 600);
-    EXPECT_EQ(MultiGraphRow(ch, c.value, 600), c.y) << c.lower << ".." << c.upper << " v" << c.value;
+    EXPECT_EQ(MultiGraphRow(ch, c.value, 600), c.y)
+        << c.lower << ".." << c.upper << " v" << c.value;
   }
   MultiGraphChannel ch;
   HexParamSettings disabled;

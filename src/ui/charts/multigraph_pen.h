@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QLine>
 #include <QPoint>
 #include <cstdint>
 #include <vector>
@@ -12,13 +13,13 @@
 #include "ui/widgets/ui_text.h"
 
 struct MultiGraphPainterPen {
-  explicit MultiGraphPainterPen(QPainter& painter) : p(painter) { polyline.reserve(3202); }
+  explicit MultiGraphPainterPen(QPainter& painter) : p(painter) { segments.reserve(3202); }
 
   QPainter& p;
   QPoint at;
   uint32_t colour = 0xFFFFFFFFu;  // none yet
   int width = 0;
-  std::vector<QPoint> polyline;
+  std::vector<QLine> segments;
 
   void Use(uint32_t c, int w) {
     if (c == colour && w == width) return;
@@ -37,9 +38,12 @@ struct MultiGraphPainterPen {
     p.drawLine(x, top, x, bottom);
     colour = 0xFFFFFFFFu;  // the trace's pen is set again
   }
+  // As separate segments: a wide pen strokes a zigzag polyline as one
+  // self-overlapping outline, which is many times slower to fill.
   void Polyline(const lorvex::MultiGraphPoint* points, int count) {
-    polyline.clear();
-    for (int i = 0; i < count; ++i) polyline.emplace_back(points[i].x, points[i].y);
-    if (!polyline.empty()) p.drawPolyline(polyline.data(), static_cast<int>(polyline.size()));
+    segments.clear();
+    for (int i = 1; i < count; ++i)
+      segments.emplace_back(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    if (!segments.empty()) p.drawLines(segments.data(), static_cast<int>(segments.size()));
   }
 };
