@@ -24,7 +24,8 @@ void OpenChannel(MultiGraphChannel& channel, const HexParamSettings& parameter) 
   } else {
     channel.bounds = {stored.lower, stored.upper};
   }
-  channel.colour = stored.colour == 0 ? (parameter.rowColour & 0xFFFFFFu) : stored.colour;
+  const uint32_t row = IsSystemColour(parameter.rowColour) ? 0u : parameter.rowColour;
+  channel.colour = stored.colour == 0 ? row : stored.colour & 0xFFFFFFu;
   channel.shift = stored.shift;
 }
 

@@ -71,9 +71,14 @@ struct MultiGraphChannel {
   bool liveFresh = false;
 };
 
+// A colour with its high byte set is a system colour code (the window
+// colour of a fresh row), not a colour of its own.
+inline bool IsSystemColour(uint32_t colour) { return (colour & 0xFF000000u) != 0; }
+
 // The channel as its parameter opens it: shown state, bold, bounds (equal
 // bounds, 0 and 0 among them, give the full range), colour (0: the row
-// colour), shift; a disabled parameter's channel is never drawn.
+// colour; black for a row in the system window colour), shift; a disabled
+// parameter's channel is never drawn.
 void OpenChannel(MultiGraphChannel& channel, const HexParamSettings& parameter);
 // What the channel leaves in its parameter when the window closes.
 HexMultigraphChannel ClosingChannel(const MultiGraphChannel& channel);

@@ -125,7 +125,10 @@ bool MultiGraph::Draw(int c, TimeStamp t, int64_t v, Pen& pen) {
   MultiGraphChannel& ch = Channel(c);
   if ((paused_ && !loading_) || !ch.Shown()) return false;
   const int y = MultiGraphRow(ch, v, height_);
+  // An empty entry is a gap when drawn point by point; the envelope leaves
+  // it out.
   const bool envelope = loading_ && decimation_;
+  const bool record = envelope && t != 0.0;
   if (!envelope) pen.Use(ch.colour, ch.Width());
   const bool gap = t == 0.0 || ch.previousTime == 0.0;
   int x = ch.column;
@@ -135,7 +138,7 @@ bool MultiGraph::Draw(int c, TimeStamp t, int64_t v, Pen& pen) {
       ++ch.column;
       x = ch.column;
       if (envelope) {
-        Envelope(ch, x, y);
+        if (record) Envelope(ch, x, y);
       } else {
         pen.MoveTo(from, ch.lastY);
         if (x < 2 || gap) {
@@ -153,7 +156,7 @@ bool MultiGraph::Draw(int c, TimeStamp t, int64_t v, Pen& pen) {
     ch.column = x;
     ++ch.points;
     if (envelope) {
-      Envelope(ch, x, y);
+      if (record) Envelope(ch, x, y);
     } else {
       pen.MoveTo(from, ch.lastY);
       if (x > 1 && !gap) {

@@ -152,6 +152,9 @@ TEST(MultiGraphChannel, RowRuleWithShiftAndEqualBoundsMeanTheFullRange) {
   }
   MultiGraphChannel ch;
   HexParamSettings disabled;
+  disabled.rowColour = 0xFF000005;  // the system window colour: a black trace
+  OpenChannel(ch, disabled);
+  EXPECT_EQ(ch.colour, 0u);
   SetMultigraphChannel(disabled, {true, true, 1, 2, 0xFF, 0});
   OpenChannel(ch, disabled);
   EXPECT_TRUE(ch.checked);

@@ -3,8 +3,9 @@
 // is off (its controls set the parser's options at once, "Exit" opens
 // nothing, "ОК" opens the window), then the window opens window-modal over
 // the parser window while reception goes on, and every packet adds one point
-// to each of two channels, drawn in the channels' colours at their rows.
-// Closing leaves the channels' settings in the parameters.
+// to each of two channels, drawn in the channels' colours at their rows;
+// paused, the "0" page draws the same points from the plot buffers. Closing
+// leaves the channels' settings in the parameters.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,19 +142,34 @@ void MultiGraphWindowTest::opensAfterTheWarningAndDrawsTwoChannelsInTheirColours
   const QImage& plot = graph->Plot();
   const int h = graph->Graph().Height();
   QCOMPARE(plot.height(), h);
-  for (int x = 2; x < 6; ++x) {
-    const std::size_t i = static_cast<std::size_t>(x) - 1;
-    const int yLevel = lorvex::MultiGraphRow(graph->Graph().Channel(0), levels[i], h);
-    const int yTemp = lorvex::MultiGraphRow(graph->Graph().Channel(1), temps[i], h);
-    QCOMPARE(plot.pixelColor(x, yLevel), QColor(255, 0, 0));
-    QCOMPARE(plot.pixelColor(x, yTemp), QColor(0, 0, 255));
-    QCOMPARE(plot.pixelColor(x, h / 2), QColor(Qt::white));
-  }
-  QCOMPARE(plot.pixelColor(40, h - 100 * h / 1000), QColor(Qt::white));
+  const auto checkTraces = [&] {
+    for (int x = 2; x < 6; ++x) {
+      const std::size_t i = static_cast<std::size_t>(x) - 1;
+      const int yLevel = lorvex::MultiGraphRow(graph->Graph().Channel(0), levels[i], h);
+      const int yTemp = lorvex::MultiGraphRow(graph->Graph().Channel(1), temps[i], h);
+      QCOMPARE(plot.pixelColor(x, yLevel), QColor(255, 0, 0));
+      QCOMPARE(plot.pixelColor(x, yTemp), QColor(0, 0, 255));
+      QCOMPARE(plot.pixelColor(x, h / 2), QColor(Qt::white));
+    }
+    QCOMPARE(plot.pixelColor(40, h - 100 * h / 1000), QColor(Qt::white));
+  };
+  checkTraces();
+
+  // Paused, the plot is cleared; "0" draws the buffers from where they were
+  // at the opening (decimated): the same points at the same places.
+  Click(graph, "BtPause");
+  QVERIFY(graph->Graph().Paused());
+  QVERIFY(graph->findChild<QPushButton*>("BtStart")->isEnabled());
+  QCOMPARE(plot.pixelColor(3, lorvex::MultiGraphRow(graph->Graph().Channel(0), levels[2], h)),
+           QColor(Qt::white));
+  Click(graph, "BtStart");
+  checkTraces();
 
   // Closing: the channels go back into the parameters, the engine stops
   // passing points.
   graph->findChild<QCheckBox*>("CBBold2")->click();
+  if (qEnvironmentVariableIsSet("LORVEX_MULTIGRAPH_PICTURE"))
+    graph->grab().save(qEnvironmentVariable("LORVEX_MULTIGRAPH_PICTURE"));
   graph->close();
   QVERIFY(!graph->isVisible());
   QVERIFY(!engine->Windows().multigraphOpen);

@@ -70,7 +70,7 @@ QLineEdit* BoundEdit(const QString& text, const QString& name, QWidget* parent) 
   e->setObjectName(name);
   e->setMaxLength(11);
   e->setValidator(new QRegularExpressionValidator(QRegularExpression("[-0-9]*"), e));
-  e->setFixedWidth(84);
+  e->setFixedWidth(80);
   return e;
 }
 
@@ -94,15 +94,14 @@ TFormMultiGraph::TFormMultiGraph(QWidget* parent) : QDialog(parent) {
   auto* left = new QVBoxLayout;
   left->setSpacing(1);
   for (int c = 0; c < MultiGraph::kChannels; ++c) left->addWidget(BuildRow(c));
+  left->addSpacing(6);
+  left->addWidget(BuildControls());
   left->addStretch(1);
   layout->addLayout(left);
-  auto* right = new QVBoxLayout;
   plot_ = new GraphPlotArea(image_, this);
   plot_->setObjectName("ImgMultiGraph");
   plot_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  right->addWidget(plot_, 1);
-  right->addWidget(BuildControls());
-  layout->addLayout(right, 1);
+  layout->addWidget(plot_, 1);
 
   clearTimer_ = new QTimer(this);
   clearTimer_->setObjectName("tmrClear");
@@ -143,7 +142,7 @@ QWidget* TFormMultiGraph::BuildRow(int c) {
   r.panelCaption->hide();
   r.name = new QLabel(n, r.panel);
   r.name->setObjectName("LbName" + n);
-  r.name->setFixedWidth(90);
+  r.name->setFixedWidth(96);
   r.lower = BoundEdit("-2000000000", "EdtMin" + n, r.panel);
   r.upper = BoundEdit("2000000000", "EdtMax" + n, r.panel);
   r.bold = Check("Bold line", "CBBold" + n, r.panel);
@@ -158,20 +157,29 @@ QWidget* TFormMultiGraph::BuildRow(int c) {
   r.zero = Button("0", "BtZero" + n, r.panel);
   r.zero->setFixedWidth(22);
   r.zero->setToolTip("0");
+  // The time above the value, in a smaller font: the rows leave the plot its room.
+  auto* readOut = new QVBoxLayout;
+  readOut->setSpacing(0);
   r.time = new QLabel("-", r.panel);
   r.time->setObjectName("LbTime" + n);
-  r.time->setFixedWidth(150);
   r.value = new QLabel("-", r.panel);
   r.value->setObjectName("LbValue" + n);
-  r.value->setFixedWidth(90);
+  for (QLabel* l : {r.time, r.value}) {
+    QFont f = l->font();
+    f.setPointSizeF(f.pointSizeF() * 0.8);
+    l->setFont(f);
+    l->setFixedWidth(128);
+    readOut->addWidget(l);
+  }
   line->addWidget(r.shown);
   line->addWidget(r.panelCaption, 1);
   for (QWidget* w : std::initializer_list<QWidget*>{r.name, r.lower, r.upper, r.bold, r.plus,
                                                     r.minus, r.colour, r.shift, r.zero, r.time,
                                                     r.value}) {
-    line->addWidget(w);
+    if (w != r.time && w != r.value) line->addWidget(w);
     w->setEnabled(false);
   }
+  line->addLayout(readOut);
   ConnectRow(c);
   return r.panel;
 }
@@ -222,17 +230,31 @@ QWidget* TFormMultiGraph::BuildControls() {
   }
   timeLines_[0]->setChecked(true);
 
-  int col = 0;
+  // Under the channel rows: the page line, the scale line, the shared
+  // range and position line, and the time lines.
+  auto* pages = new QHBoxLayout;
+  for (QPushButton* b : {pause_, back_, start_, forward_}) b->setFixedWidth(36);
   for (QWidget* w : std::initializer_list<QWidget*>{pause_, back_, start_, forward_, update_,
                                                     decimation_, autoUpd_, clear_, grid_})
-    grid->addWidget(w, 0, col++);
-  grid->addWidget(scaleCaption_, 0, col++);
-  grid->addWidget(scale_, 0, col, 1, 3);
-  col = 0;
-  for (QWidget* w : std::initializer_list<QWidget*>{backgroundBox_, autoPos_, allCentre_, forAll_,
-                                                    allLower_, allUpper_, timeLinesLabel_})
-    grid->addWidget(w, 1, col++);
-  for (QRadioButton* b : timeLines_) grid->addWidget(b, 1, col++);
+    pages->addWidget(w);
+  pages->addStretch(1);
+  auto* scaleLine = new QHBoxLayout;
+  scaleLine->addWidget(scaleCaption_);
+  scaleLine->addWidget(scale_, 1);
+  scaleLine->addWidget(backgroundBox_);
+  auto* shared = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{autoPos_, allCentre_, forAll_, allLower_,
+                                                    allUpper_})
+    shared->addWidget(w);
+  shared->addStretch(1);
+  auto* lines = new QHBoxLayout;
+  lines->addWidget(timeLinesLabel_);
+  for (QRadioButton* b : timeLines_) lines->addWidget(b);
+  lines->addStretch(1);
+  grid->addLayout(pages, 0, 0);
+  grid->addLayout(scaleLine, 1, 0);
+  grid->addLayout(shared, 2, 0);
+  grid->addLayout(lines, 3, 0);
 
   connect(scale_, &QSlider::valueChanged, this, &TFormMultiGraph::ScaleMoved);
   connect(pause_, &QPushButton::clicked, this, &TFormMultiGraph::PauseClick);
@@ -295,8 +317,7 @@ void TFormMultiGraph::ConnectRow(int c) {
   connect(r.minus, &QPushButton::clicked, this, [step] { step(false); });
   connect(r.bold, &QCheckBox::toggled, this, [this, c](bool on) { graph_.Channel(c).bold = on; });
   connect(r.colour, &QPushButton::clicked, this, [this, c] {
-    const QColor chosen =
-        ChooseColour(FromBgr(rowColours_[static_cast<std::size_t>(c)]), "Channel colour");
+    const QColor chosen = ChooseColour(RowColour(c), "Channel colour");
     if (!chosen.isValid()) return;
     graph_.Channel(c).colour = ToBgr(chosen);
     ShowColourBox(c);
@@ -366,7 +387,7 @@ void TFormMultiGraph::OpenMultiGraph(const Inputs& inputs, const QColor& windowC
     if (in_.settings != nullptr) {
       const lorvex::HexParamSettings& p = in_.settings->params[i];
       lorvex::OpenChannel(ch, p);
-      rowColours_[i] = p.rowColour & 0xFFFFFFu;
+      rowColours_[i] = p.rowColour;
       r.name->setText(FromCp1251(p.name));
       r.panelCaption->setText(FromCp1251(p.name));
     }
@@ -384,7 +405,7 @@ void TFormMultiGraph::OpenMultiGraph(const Inputs& inputs, const QColor& windowC
                                             lorvex::kMultiGraphShiftLimit));
     }
     r.zero->setToolTip(QString::number(ch.shift));
-    PaintBackground(r.name, FromBgr(rowColours_[i]));
+    PaintBackground(r.name, RowColour(c));
     for (QLabel* l : {r.time, r.value}) {
       l->setText("-");
       PaintBackground(l, windowColour_);
@@ -438,10 +459,13 @@ void TFormMultiGraph::ShowRow(int c) {
     w->setEnabled(ch.enabled);
   }
   r.panelCaption->setVisible(!shown);
-  const QColor panel = shown || !ch.enabled
-                           ? windowColour_
-                           : FromBgr(rowColours_[static_cast<std::size_t>(c)]);
+  const QColor panel = shown || !ch.enabled ? windowColour_ : RowColour(c);
   PaintBackground(r.panel, panel);
+}
+
+QColor TFormMultiGraph::RowColour(int c) const {
+  const uint32_t colour = rowColours_[static_cast<std::size_t>(c)];
+  return lorvex::IsSystemColour(colour) ? windowColour_ : FromBgr(colour);
 }
 
 void TFormMultiGraph::ShowBounds(int c) {

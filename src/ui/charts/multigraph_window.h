@@ -121,7 +121,8 @@ class TFormMultiGraph : public QDialog {
   void ShowLiveLabels();
   void ScheduleUpdate();
   QColor ChooseColour(const QColor& start, const QString& title);
-  QColor WindowColour() const { return windowColour_; }
+  // The parameter's row colour; the window colour for a system colour code.
+  QColor RowColour(int c) const;
 
   QImage image_;
   GraphPlotArea* plot_ = nullptr;
