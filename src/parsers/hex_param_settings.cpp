@@ -85,6 +85,26 @@ void ClearParameter(HexParameter& parameter, ParamClearKind kind, uint32_t setti
   parameter.change = ParamChangeOptions{false, false, settingsWindowColour};
 }
 
+HexMultigraphChannel MultigraphChannelOf(const HexParamSettings& s) {
+  HexMultigraphChannel c;
+  c.shown = (s.multigraphFlags & 0x01u) != 0;
+  c.bold = (s.multigraphFlags & 0x02u) != 0;
+  c.lower = s.multigraph[0];
+  c.upper = s.multigraph[1];
+  c.colour = static_cast<uint32_t>(s.multigraph[2]);
+  c.shift = s.multigraph[4];
+  return c;
+}
+
+void SetMultigraphChannel(HexParamSettings& s, const HexMultigraphChannel& c) {
+  s.multigraphFlags = static_cast<uint8_t>((c.shown ? 0x01u : 0u) | (c.bold ? 0x02u : 0u));
+  s.multigraph[0] = c.lower;
+  s.multigraph[1] = c.upper;
+  s.multigraph[2] = static_cast<int32_t>(c.colour);
+  s.multigraph[3] = static_cast<int32_t>(static_cast<uint32_t>(s.multigraph[3]) & 0xFFFF0000u);
+  s.multigraph[4] = c.shift;
+}
+
 HexParamSettings::HexParamSettings() { SetDefaults(kParamFields, *this); }
 
 void WriteHexParamRecord(const HexParamSettings& s,

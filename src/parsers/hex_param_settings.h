@@ -132,6 +132,25 @@ enum class ParamClearKind {
 // colour of the settings window. Reserved bytes stay as they were.
 void ClearParameter(HexParameter& parameter, ParamClearKind kind, uint32_t settingsWindowColour);
 
+// The multigraph channel a parameter keeps: bits 8 and 9 of the word at
+// offset 180 (shown, bold line) and the words at 184..203 (bounds, colour,
+// shift). Word 3 (offset 196) is not part of it: its low half is written as 0
+// and its high half belongs to the bar chart.
+struct HexMultigraphChannel {
+  bool shown = false;
+  bool bold = false;
+  int32_t lower = 0;
+  int32_t upper = 0;
+  uint32_t colour = 0;  // 0: the row colour
+  int32_t shift = 0;
+
+  bool operator==(const HexMultigraphChannel&) const = default;
+};
+HexMultigraphChannel MultigraphChannelOf(const HexParamSettings& s);
+// Writes the channel back: bits 10..15 of word 180 cleared, bits 0..7 (the
+// source port) and bits 16..31 of word 196 kept, bits 0..15 of word 196 zero.
+void SetMultigraphChannel(HexParamSettings& s, const HexMultigraphChannel& channel);
+
 void WriteHexParamRecord(const HexParamSettings& settings,
                          std::span<uint8_t, HexParamSettings::kRecordSize> rec);
 HexParamSettings ReadHexParamRecord(std::span<const uint8_t, HexParamSettings::kRecordSize> rec);

@@ -90,6 +90,12 @@ void HexParserSettingsStore::StoreBarChart(int list, int param, int64_t centre, 
   p.multigraph[3] = static_cast<int32_t>((word & 0xFFFFu) | (step << 16));
 }
 
+void HexParserSettingsStore::StoreMultigraphChannel(int list, int param,
+                                                    const HexMultigraphChannel& channel) {
+  if (!ValidParam(param) || list < 1 || list > kListCount) return;
+  SetMultigraphChannel(config_.lists[ListIndex(list)].params[ParamIndex(param)], channel);
+}
+
 void HexParserSettingsStore::SetCurrentListName(std::string_view name) {
   CurrentListSettings().name = std::string(name.substr(0, HexListSettings::kNameEditLimit));
 }

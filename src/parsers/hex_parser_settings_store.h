@@ -119,6 +119,10 @@ class HexParserSettingsStore {
   // kept, 24..31 cleared) go back into the row.
   void StoreBarChart(int list, int param, int64_t centre, int stepIndex);
 
+  // The multigraph has closed: the channel of (list, param) goes back into
+  // the row; the source port and the bar chart's step index stay.
+  void StoreMultigraphChannel(int list, int param, const HexMultigraphChannel& channel);
+
   // --- The current list ---
   // The list name edit, cut to 63 characters of the code page.
   void SetCurrentListName(std::string_view name);

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "terminal/hex_parser_outputs.h"
+#include "ui/parsers/multigraph_warning.h"
 #include "ui/parsers/parser_notice.h"
 #include "ui/parsers/parser_rows.h"
 #include "ui/parsers/parser_settings_window.h"
@@ -35,11 +36,15 @@ const QColor kOrange(0xFF, 0x88, 0x00);  // 0x0088FF
 class WindowOutputs final : public lorvex::HexParserLogOutputs {
  public:
   WindowOutputs(lorvex::MainTerminal& terminal, const TFormParser::ParserLogSink& sink,
-                const TFormParser::BarValueSink& bar, const TFormParser::GraphSink& graph)
+                const TFormParser::BarValueSink& bar, const TFormParser::GraphSink& graph,
+                const TFormParser::MultiGraphPointSink& multiPoint,
+                const TFormParser::MultiGraphRedrawSink& multiRedraw)
       : HexParserLogOutputs(terminal.log(), terminal.events(), terminal.clock()),
         sink_(sink),
         bar_(bar),
-        graph_(graph) {}
+        graph_(graph),
+        multiPoint_(multiPoint),
+        multiRedraw_(multiRedraw) {}
   void ParserLogLine(std::string_view line, uint32_t colour) override {
     if (sink_) sink_(line, colour);
   }
@@ -49,11 +54,19 @@ class WindowOutputs final : public lorvex::HexParserLogOutputs {
   void AddGraphPoint(lorvex::TimeStamp t, int64_t value) override {
     if (graph_) graph_(t, value);
   }
+  bool AddMultiGraphPoint(int param, lorvex::TimeStamp t, int64_t value) override {
+    return multiPoint_ ? multiPoint_(param, t, value) : false;
+  }
+  void RedrawMultiGraph() override {
+    if (multiRedraw_) multiRedraw_();
+  }
 
  private:
   const TFormParser::ParserLogSink& sink_;
   const TFormParser::BarValueSink& bar_;
   const TFormParser::GraphSink& graph_;
+  const TFormParser::MultiGraphPointSink& multiPoint_;
+  const TFormParser::MultiGraphRedrawSink& multiRedraw_;
 };
 
 void SetTextIfChanged(QLabel* label, const QString& text) {
@@ -139,6 +152,9 @@ TFormParser::TFormParser(lorvex::MainTerminal& terminal, QWidget* mainWindow)
 
   settings_ = new TFormSettParser(mainWindow);
   notice_ = new TFormParserEvent(terminal_.clock(), this);
+  warnMG_ = new TFormWarnMG(this);
+  connect(warnMG_, &TFormWarnMG::optionClicked, this, &TFormParser::MultiGraphOptionClicked);
+  connect(warnMG_, &QDialog::accepted, this, [this] { emit multiGraphRequested(); });
   repaintTimer_ = new QTimer(this);
   repaintTimer_->setObjectName("tmrRepaint");
   repaintTimer_->setInterval(kRepaintMs);
@@ -183,7 +199,8 @@ void TFormParser::SetSettingsStore(lorvex::HexParserSettingsStore* store) {
   store_ = store;
   if (store_ == nullptr) return;
   engine_ = std::make_unique<lorvex::HexParser>(terminal_.clock(), *store_);
-  outputs_ = std::make_unique<WindowOutputs>(terminal_, parserLogSink_, barValueSink_, graphSink_);
+  outputs_ = std::make_unique<WindowOutputs>(terminal_, parserLogSink_, barValueSink_, graphSink_,
+                                             multiGraphPointSink_, multiGraphRedrawSink_);
   engine_->SetOutputs(outputs_.get());
   terminal_.SetHexParser(engine_.get());
   terminal_.SetHexParserOn(false);
@@ -301,6 +318,11 @@ void TFormParser::SetGraphOpen(bool open) {
   UpdateWindows();
 }
 
+void TFormParser::SetMultiGraphOpen(bool open) {
+  multiGraphOpen_ = open;
+  UpdateWindows();
+}
+
 QStringList TFormParser::MathTexts() const {
   return {operandA_->currentText(), operation_->currentText(), operandB_->currentText(),
           scale_->currentText()};
@@ -314,6 +336,7 @@ void TFormParser::UpdateWindows() {
   w.parserLogOpen = parserLogOpen_;
   w.barChartOpen = barChartOpen_;
   w.graphOpen = graphOpen_;
+  w.multigraphOpen = multiGraphOpen_;
   engine_->SetWindows(w);
 }
 
@@ -628,4 +651,39 @@ void TFormParser::LogPauseClick() {
   if (!engine_) return;
   engine_->FileLog().TogglePause();
   ShowFileLogState();
+}
+
+// --- The multigraph -------------------------------------------------------------------------
+
+// The multigraph relies on the list being enabled and buffered, in time sync,
+// with buffering on; when one is off the warning dialog asks first.
+void TFormParser::MultiGraphClick() {
+  if (!engine_ || multiGraphOpen_ || warnMG_->isVisible()) return;
+  const lorvex::HexParserSettingsStore& store = *store_;
+  const int list = store.CurrentList();
+  const TFormWarnMG::Options options = {store.Options(list).enabled,
+                                        engine_->BufferedList() == list, engine_->TimeSync(),
+                                        !engine_->BufferingPaused()};
+  if (TFormWarnMG::AllSet(options)) {
+    emit multiGraphRequested();
+  } else {
+    warnMG_->Ask(options);
+  }
+}
+
+// A control of the warning dialog acts as the parser's own control would.
+void TFormParser::MultiGraphOptionClicked(int option, bool on) {
+  QAbstractButton* control = nullptr;
+  switch (option) {
+    case TFormWarnMG::kEnableList: control = enableList_; break;
+    case TFormWarnMG::kUseBuffers: control = useBuffers_; break;
+    case TFormWarnMG::kTimeSync: control = syncGraphs_; break;
+    case TFormWarnMG::kBuffering: control = writeBuffers_; break;
+    default: return;
+  }
+  if (option == TFormWarnMG::kUseBuffers) {
+    if (engine_ && engine_->BufferedList() != store_->CurrentList()) control->click();
+  } else if (control->isChecked() != on) {
+    control->click();
+  }
 }

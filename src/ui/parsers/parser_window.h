@@ -40,6 +40,7 @@ class QTimer;
 class TFormParserEvent;
 class TFormSaveBufData;
 class TFormSettParser;
+class TFormWarnMG;
 
 namespace lorvex {
 class HexParserLogOutputs;
@@ -53,6 +54,8 @@ class TFormParser : public QWidget {
   using FileChooser = std::function<QString()>;
   using BarValueSink = std::function<void(int64_t value)>;
   using GraphSink = std::function<void(lorvex::TimeStamp t, int64_t value)>;
+  using MultiGraphPointSink = std::function<bool(int param, lorvex::TimeStamp t, int64_t value)>;
+  using MultiGraphRedrawSink = std::function<void()>;
 
   TFormParser(lorvex::MainTerminal& terminal, QWidget* mainWindow);
   ~TFormParser() override;
@@ -83,6 +86,13 @@ class TFormParser : public QWidget {
   // The graph window: where AddGraphPoint goes while it is open.
   void SetGraphSink(GraphSink sink) { graphSink_ = std::move(sink); }
   void SetGraphOpen(bool open);
+  // The multigraph: where AddMultiGraphPoint and RedrawMultiGraph go while it is open.
+  void SetMultiGraphSinks(MultiGraphPointSink point, MultiGraphRedrawSink redraw) {
+    multiGraphPointSink_ = std::move(point);
+    multiGraphRedrawSink_ = std::move(redraw);
+  }
+  void SetMultiGraphOpen(bool open);
+  TFormWarnMG* MultiGraphWarning() const { return warnMG_; }
   lorvex::HexParserSettingsStore* Store() const { return store_; }
   // Operand A, operation, operand B and scale as the math group shows them.
   QStringList MathTexts() const;
@@ -113,6 +123,9 @@ class TFormParser : public QWidget {
   void barChartRequested(int param, const QString& title);
   // "Graph" of a row (0..15) or of the math result (HexParser::kMathBuffer).
   void graphRequested(int param);
+  // "MultiGraph" (after the warning dialog's "ОК" when an option was off):
+  // the multigraph of the current list is to open.
+  void multiGraphRequested();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -151,6 +164,8 @@ class TFormParser : public QWidget {
   void ChartClick(int param, const char* chart);
   void OpenGraph(int param);
   void OpenBarChart(int param);
+  void MultiGraphClick();
+  void MultiGraphOptionClicked(int option, bool on);
 
   // List controls.
   void ListNameEdited(const QString& text);
@@ -185,6 +200,10 @@ class TFormParser : public QWidget {
   ParserLogSink parserLogSink_;  // before outputs_, which refers to it
   BarValueSink barValueSink_;    // likewise
   GraphSink graphSink_;          // likewise
+  MultiGraphPointSink multiGraphPointSink_;    // likewise
+  MultiGraphRedrawSink multiGraphRedrawSink_;  // likewise
+  bool multiGraphOpen_ = false;
+  TFormWarnMG* warnMG_ = nullptr;
   bool graphOpen_ = false;
   std::unique_ptr<lorvex::HexParser> engine_;
   std::unique_ptr<lorvex::HexParserLogOutputs> outputs_;

@@ -281,8 +281,13 @@ QGroupBox* TFormParser::BuildListGroup() {
   connect(pasteList_, &QPushButton::clicked, this, [this] {
     if (store_ != nullptr && store_->PasteList()) ShowList();
   });
-  connect(multiGraph_, &QPushButton::clicked, this,
-          [this] { Event("MultiGraph: the chart window is not available yet"); });
+  connect(multiGraph_, &QPushButton::clicked, this, [this] {
+    if (isSignalConnected(QMetaMethod::fromSignal(&TFormParser::multiGraphRequested))) {
+      MultiGraphClick();
+    } else {
+      Event("MultiGraph: the chart window is not available yet");
+    }
+  });
   return box;
 }
 

@@ -22,6 +22,7 @@
 #include "ui/parsers/parser_log_window.h"
 #include "ui/parsers/parser_window.h"
 #include "ui/charts/graph_window.h"
+#include "ui/charts/multigraph_window.h"
 #include "ui/widgets/widget_helpers.h"
 
 namespace {
@@ -117,6 +118,8 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   new BarChartLink(parser_, new TfrmBarChart(parser_), this);
   graph_ = new TFormGraph(terminal_.prompt(), parser_);
   graph_->AttachTo(parser_);
+  multiGraph_ = new TFormMultiGraph(parser_);
+  multiGraph_->AttachTo(parser_);
   parserLog_ = new ParserLogWindow(terminal_.prompt(), window_);
   parserLog_->SetLogFontSettings(&terminal_.windowSettings());
   parserLog_->SetLogFolder([this] {

@@ -27,6 +27,7 @@ class TForm7;
 class TFormAnsSensor;
 class TFormParser;
 class TFormGraph;
+class TFormMultiGraph;
 class TFormSettParser;
 class TFormUtilites;
 class TfrmCustomTable;
@@ -89,6 +90,7 @@ class ToolMenu : public QFrame {
   // "ParserHEX Log": created here, opened and fed by the parser window.
   ParserLogWindow* ParserLog() const { return parserLog_; }
   TFormGraph* GraphWindow() const { return graph_; }
+  TFormMultiGraph* MultiGraphWindow() const { return multiGraph_; }
 
  signals:
   void DialogModeChanged(bool dialogMode);
@@ -139,6 +141,7 @@ class ToolMenu : public QFrame {
   TForm7* cmdList_ = nullptr;
   TFormParser* parser_ = nullptr;
   TFormGraph* graph_ = nullptr;
+  TFormMultiGraph* multiGraph_ = nullptr;
   ParserLogWindow* parserLog_ = nullptr;
   ColourChooser chooser_;
   bool open_ = false;
