@@ -1,6 +1,8 @@
 #include "app/cli_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 #include "ports/main_port_connection.h"
@@ -67,6 +69,22 @@ bool ParseLineEnds(std::string_view list, LineEnds& ends) {
 
 using Row = app::OptionRow<CliOptions>;
 using app::OptionValue;
+
+// The set number of --a1-set / --a2-set.
+Error APortSet(CliOptions& o, int index, const OptionValue& v) {
+  o.aPorts[static_cast<std::size_t>(index)].set = static_cast<int>(v.number);
+  return Error::None();
+}
+
+Error APortSpecOption(CliOptions& o, int index, const OptionValue& v) {
+  APortSpec spec;
+  if (Error e = ParseAPortSpec(v.text, spec); e.failed()) {
+    return Usage(std::string(v.option) + ": " + e.message);
+  }
+  o.aPorts[static_cast<std::size_t>(index)].spec = v.text;
+  return Error::None();
+}
+
 
 Error Done() { return Error::None(); }
 
@@ -341,6 +359,28 @@ const Row kCliOptionTable[] = {
   {.help = "  In \"Byte by byte\" an empty line on standard input sends the next item of the\n"
            "  command line (one character, HEX byte or DEC number) without the suffix."},
   {.help = ""},
+  {.help = "Additional ports (A1, A2):"},
+  {.name = "--a1", .value = "SPEC",
+   .help = "open A1 beside the main port; SPEC is\n"
+           "NAME[,BAUD[,BITS[,PARITY[,STOP]]]] with the values --baud,\n"
+           "--bits, --parity and --stop take (default 1200,8,no,1); its\n"
+           "packets are log lines with its prefix and colour",
+   .set = [](CliOptions& o, const OptionValue& v) { return APortSpecOption(o, 0, v); }},
+  {.name = "--a2", .value = "SPEC", .help = "the same for A2",
+   .set = [](CliOptions& o, const OptionValue& v) { return APortSpecOption(o, 1, v); }},
+  {.name = "--a1-set", .value = "N",
+   .help = "A1's settings set 1..100 of \"PortsAddCfg\" in --config-dir\n"
+           "(default: its stored current set, or a new set's defaults)",
+   .set = [](CliOptions& o, const OptionValue& v) { return APortSet(o, 0, v); },
+   .min = 1, .max = 100},
+  {.name = "--a2-set", .value = "N", .help = "the same for A2",
+   .set = [](CliOptions& o, const OptionValue& v) { return APortSet(o, 1, v); },
+   .min = 1, .max = 100},
+  {.name = "--a1-forward", .help = "send every A1 packet on A2 (\"Additional port 2\")",
+   .set = [](CliOptions& o, const OptionValue&) { o.aPorts[0].forward = true; return Done(); }},
+  {.name = "--a2-forward", .help = "send every A2 packet on A1 (\"Additional port 1\")",
+   .set = [](CliOptions& o, const OptionValue&) { o.aPorts[1].forward = true; return Done(); }},
+  {.help = ""},
   {.help = "Recording:"},
   {.name = "--log-text", .value = "FILE",
    .help = "record the log lines in a text file (CR LF, 8-bit code page)",
@@ -448,6 +488,54 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
 
 std::string CliUsage() {
   return kUsageHead + app::OptionUsageLines(CliOptionTable()) + kUsageTail;
+}
+
+Error ParseAPortSpec(std::string_view text, APortSpec& spec) {
+  spec = APortSpec{};
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  if (parts.size() > 5) return Usage("'" + std::string(text) + "' has more than five parts");
+  if (parts[0].empty()) return Usage("a port name is missing");
+  spec.name = std::string(parts[0]);
+  if (parts.size() > 1) {
+    if (!IsUsableBaudText(parts[1]) || parts[1].empty()) {
+      return Usage("'" + std::string(parts[1]) + "' is not a baud rate of 1 to " +
+                   std::to_string(MainPortConnection::kMaxBaudDigits) + " digits");
+    }
+    spec.line.baudRate = static_cast<uint32_t>(std::stoul(std::string(parts[1])));
+  }
+  if (parts.size() > 2) {
+    if (parts[2].size() != 1 || parts[2][0] < '5' || parts[2][0] > '8') {
+      return Usage("'" + std::string(parts[2]) + "' is not 5, 6, 7 or 8 data bits");
+    }
+    spec.line.dataBits = static_cast<uint8_t>(parts[2][0] - '0');
+  }
+  if (parts.size() > 3) {
+    static constexpr std::string_view kParities[] = {"no", "odd", "even", "mark", "space"};
+    const auto* found = std::find(std::begin(kParities), std::end(kParities), parts[3]);
+    if (found == std::end(kParities)) {
+      return Usage("'" + std::string(parts[3]) + "' is not no, odd, even, mark or space");
+    }
+    spec.line.parity = ParityFromIndex(static_cast<int>(found - std::begin(kParities)));
+  }
+  if (parts.size() > 4) {
+    if (parts[4] == "1") {
+      spec.line.stopBits = StopBits::kOne;
+    } else if (parts[4] == "1.5") {
+      spec.line.stopBits = StopBits::kOneAndHalf;
+    } else if (parts[4] == "2") {
+      spec.line.stopBits = StopBits::kTwo;
+    } else {
+      return Usage("'" + std::string(parts[4]) + "' is not 1, 1.5 or 2 stop bits");
+    }
+  }
+  return Error::None();
 }
 
 }  // namespace lorvex::cli

@@ -2,6 +2,7 @@
 // Command-line options of lorvex-cli and their parsing. Every option the user
 // does not give keeps the value of a new terminal settings set.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,6 +24,15 @@ struct LineEnds {
   bool nul = false;   // 00
   bool crlf = false;  // 0d0a
 };
+
+// An additional port as --a1 gives it: "NAME[,BAUD[,BITS[,PARITY[,STOP]]]]"
+// with the values --baud, --bits, --parity and --stop take ("no", "odd", ...,
+// "1", "1.5", "2"). NAME is a listed name or a path starting with /.
+struct APortSpec {
+  std::string name;
+  LineSettings line;
+};
+Error ParseAPortSpec(std::string_view text, APortSpec& spec);
 
 struct CliOptions {
   bool help = false;
@@ -85,6 +95,14 @@ struct CliOptions {
   std::optional<std::string> emulateFile;
   // The HEX parser with "ParserCfgHex" of the settings folder (read only),
   // its result lines on; --hex-parser-log also starts its file log.
+  // --a1 / --a2: an additional port, its set and its forwarding.
+  struct APortOptions {
+    std::optional<std::string> spec;  // NAME[,BAUD[,BITS[,PARITY[,STOP]]]]
+    std::optional<int> set;           // 1..100
+    bool forward = false;
+  };
+  std::array<APortOptions, 2> aPorts;
+
   bool hexParser = false;
   std::optional<std::string> hexParserLogPath;
   std::optional<int> emulateList;  // "Only this one " with this list; else all lists

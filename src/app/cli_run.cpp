@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/cli_a_ports.h"
 #include "app/cli_console.h"
 #include "app/cli_demo_device.h"
 #include "app/cli_exit_status.h"
@@ -365,6 +366,7 @@ std::optional<int> SetUp(CliRun& run) {
     std::fprintf(stderr, "lorvex-cli: no port: give --port (see --help)\n");
     return kExitUsage;
   }
+  if (!CheckAPortOptions(options)) return kExitUsage;
   if (options.suffix) suffix = Utf8ToCp1251(*options.suffix);
   if (options.sendMode) sendMode = *options.sendMode;
   const auto stopAsked = [&run] { return run.StopAsked(); };
@@ -406,6 +408,11 @@ std::optional<int> SetUp(CliRun& run) {
     terminal.Shutdown();
     console.Flush();
     return kExitUsage;
+  }
+  if (!OpenAPorts(options, terminal)) {
+    terminal.Shutdown();
+    console.Flush();
+    return kExitPortFailed;
   }
   // "Send File..." with the file of --send-file; the prompt says why not.
   if (options.sendFile && !terminal.fileSender().Start(*options.sendFile)) {
@@ -466,20 +473,24 @@ int Loop(CliRun& run) {
   auto nextPresenceCheck = connected + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
   auto lastActivity = connected;
   uint32_t lastReceived = terminal.counters().ReceivedTotal;
+  uint64_t lastAReceived = APortsReceived(terminal);
   FileProgressLines fileProgress;
 
   while (gStopSignal == 0) {
     sender.PollStandardInput();
     sender.Tick();
     terminal.ReceiveTick();
+    terminal.AdditionalPortsTick();
     terminal.fileSender().Tick();  // TimerSendFile
     const auto now = Steady::now();
     fileProgress.Tick(terminal.fileSender(), now);
     // A file on its way keeps the run from being idle.
     const bool filesSent = !terminal.fileSender().Running() && !terminal.fileSendNow().Active();
     if (!filesSent) lastActivity = now;
-    if (terminal.counters().ReceivedTotal != lastReceived) {
+    if (terminal.counters().ReceivedTotal != lastReceived ||
+        APortsReceived(terminal) != lastAReceived) {
       lastReceived = terminal.counters().ReceivedTotal;
+      lastAReceived = APortsReceived(terminal);
       lastActivity = now;
     }
     if (now >= nextHousekeeping) {
@@ -503,6 +514,7 @@ int Loop(CliRun& run) {
         now - lastActivity >= std::chrono::milliseconds(*options.idleExitMs)) {
       // No rule may ever cut what is left: write it out as a last line.
       terminal.pump().FlushPacket();
+      FlushAPorts(terminal);
       break;
     }
     if (!options.autoConnect && drained && terminal.pump().PacketLength() == 0 &&

@@ -274,7 +274,7 @@ void ReceivePump::ReadBufRxInLog() {
                    Direction::kReceived);
 
   consumers_->PacketStatistics(packetTime_);
-  consumers_->CountPacket(kMainPort, prefix_, Direction::kReceived, shown);
+  consumers_->CountPacket(route_.port, prefix_, Direction::kReceived, shown);
   MemoUpdCall line;
   line.prefix = prefix_;
   line.text = shown;
@@ -284,12 +284,13 @@ void ReceivePump::ReadBufRxInLog() {
   line.dec = texts_.dec;
   line.custom = texts_.custom;
   line.received = true;
-  line.colour = windowSettings_.receivedColour;
-  log_.MemoUpd(line);
+  line.colour = consumers_->PacketColour(
+      shown, route_.ownColour ? route_.colour : windowSettings_.receivedColour);
+  if (route_.mainLog) log_.MemoUpd(line);
   consumers_->EmulatorTextPacket(prefix_, shown, mode);
   const bool hexMode = mode == ReadMode::kHex;
-  consumers_->HexParserPacket(kMainPort, texts_.hex, packetTime_, hexMode);
-  consumers_->TextParserPacket(kMainPort, shown, n, packetTime_, hexMode);
+  consumers_->HexParserPacket(route_.port, texts_.hex, packetTime_, hexMode);
+  consumers_->TextParserPacket(route_.port, shown, n, packetTime_, hexMode);
   consumers_->AfterAnswer();
 }
 

@@ -68,11 +68,24 @@ class ReceiveConsumers {
                                 bool /*hexMode*/) {}
   // 9: "After answering" send mode.
   virtual void AfterAnswer() {}
+  // Between the packet counter and the main log: the colour of the packet's
+  // line, which a matching event watcher of an additional port may change.
+  virtual LogColour PacketColour(std::string_view /*text*/, LogColour colour) { return colour; }
 
   // True while a consumer reads the forms other than the one the read mode
   // shows (the HEX parser reads the HEX form whatever the mode). The pump
   // renders the unused forms only then.
   virtual bool WantsAllTextForms() const { return false; }
+};
+
+// Where a port's packets go: its number towards the packet counter and the
+// parsers, whether its lines go to the main log, and their colour (the
+// window's received colour when none is set).
+struct ReceiveRoute {
+  PortNumber port = kMainPort;
+  bool mainLog = true;
+  bool ownColour = false;
+  LogColour colour = 0;
 };
 
 struct ReceivePumpOptions {
@@ -103,6 +116,8 @@ class ReceivePump {
               ReceivePumpOptions options = {});
 
   void SetConsumers(ReceiveConsumers* consumers);
+  void SetRoute(const ReceiveRoute& route) { route_ = route; }
+  const ReceiveRoute& Route() const { return route_; }
   void SetOptions(const ReceivePumpOptions& options) { options_ = options; }
   const ReceivePumpOptions& Options() const { return options_; }
   // The port name of the connection, shown by PORT+; empty before the first
@@ -174,6 +189,7 @@ class ReceivePump {
   bool inTick_ = false;
   uint32_t passesInLastTick_ = 0;
   std::string portName_;
+  ReceiveRoute route_;
   PacketTexts texts_;
   std::string prefix_;
 };

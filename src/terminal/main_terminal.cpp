@@ -25,6 +25,7 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
       recording_(clock, events_, prompt),
       textLogFanout_(recording_),
       consumers_(rules_, recording_),
+      aPorts_(AdditionalPortParts{tables_, windowSettings_, log_, clock, events_, consumers_}),
       connection_(clock, prompt, events_, receiver_),
       send_(SendPipelineParts{clock, prompt, events_, connection_, log_, tables_,
                               receiver_.display(), windowSettings_, counters_, receiver_.fifo()}),
@@ -146,6 +147,7 @@ void MainTerminal::ToggleConnection() {
 }
 
 void MainTerminal::Shutdown() {
+  aPorts_.CloseAll();
   recording_.Stop();
   connection_.Shutdown();
 }

@@ -22,6 +22,7 @@
 #include "emulator/emulator_files.h"
 #include "logfiles/event_file.h"
 #include "logfiles/log_recording.h"
+#include "ports/additional_ports.h"
 #include "ports/main_port_connection.h"
 #include "receive/display_settings.h"
 #include "receive/log_window_settings.h"
@@ -74,6 +75,9 @@ class MainTerminal {
   const TrafficCounters& counters() const { return counters_; }
   // The main port's receive path.
   PortReceiver& receiver() { return receiver_; }
+  // A1 and A2: ticked by AdditionalPortsTick, closed at Shutdown.
+  AdditionalPorts& additionalPorts() { return aPorts_; }
+  void AdditionalPortsTick() { aPorts_.Tick(); }
   ReceiveFifo& fifo() { return receiver_.fifo(); }
   SeparationSettings& separation() { return receiver_.separation(); }
   DisplaySettings& display() { return receiver_.display(); }
@@ -173,6 +177,7 @@ class MainTerminal {
   LogRecording recording_;
   TextLogFanout textLogFanout_;
   TerminalConsumers consumers_;
+  AdditionalPorts aPorts_;
   MainPortConnection connection_;
   SendPipeline send_;
   SendingModes sendingModes_;

@@ -1,0 +1,152 @@
+#pragma once
+// An additional port (A1 or A2) at run time: the same receiver as the main
+// port (reader thread, FIFO ring, cutting rules, rendering) with the live
+// settings of the port's current set, its own counters, and what the set's
+// receivers make of each packet: a line in the main log in the port's colour,
+// the parsers' input under the port's number, the packet sent on the other A
+// port (a bridge), and the two event watchers.
+//
+// Sending never purges what the port has received, and reception goes on
+// while bytes go out: output waits in the port's own queue and leaves as the
+// driver accepts it, tick by tick. Everything but the reader thread runs on
+// the thread that calls Tick().
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/display_tables.h"
+#include "core/error.h"
+#include "core/event_log.h"
+#include "core/port_identity.h"
+#include "core/traffic_counters.h"
+#include "platform/line_settings.h"
+#include "platform/serial_device.h"
+#include "ports/add_port_settings.h"
+#include "receive/log_window_settings.h"
+#include "receive/main_log.h"
+#include "receive/port_receiver.h"
+#include "receive/receiver_sizes.h"
+
+namespace lorvex {
+
+// 4 MiB ring; packets flushed once they fill 4 MiB.
+inline constexpr ReceiverSizes kAddPortSizes{1u << 22, 1u << 16, 1u << 16, 1u << 22,
+                                             (1u << 22) - 1};
+static_assert(kAddPortSizes.Valid());
+
+// What the A ports share with the rest of the terminal; all outlive them.
+struct AdditionalPortParts {
+  const DisplayTables& tables;
+  const LogWindowSettings& windowSettings;
+  MainLog& log;
+  const Clock& clock;
+  EventLog& events;
+  // The parsers (and later the packet counter): fed while the set's
+  // "Parsers" receiver is on.
+  ReceiveConsumers& parsers;
+};
+
+class AdditionalPort {
+ public:
+  // Bytes queued for sending that did not leave yet; more is refused.
+  static constexpr std::size_t kOutputLimit = std::size_t{1} << 22;
+
+  // number: kFirstAPort (A1) or kLastAPort (A2).
+  AdditionalPort(PortNumber number, const AdditionalPortParts& parts);
+  AdditionalPort(const AdditionalPort&) = delete;
+  AdditionalPort& operator=(const AdditionalPort&) = delete;
+  ~AdditionalPort();
+
+  PortNumber Number() const { return number_; }
+  // "PortA 1" / "PortA 2".
+  std::string DisplayName() const { return PortDisplayName(number_); }
+
+  // Opens the device at these line settings (RTS raised when rts) and starts
+  // its reader. With "Clear buffer when port is closed" on, what was left
+  // from before is emptied and the counters start at 0.
+  [[nodiscard]] Error Open(const std::string& path, const LineSettings& line, bool rts);
+  // Stops the reader, closes the device; with "Clear buffer when port is
+  // closed" on, empties what was received and not yet shown.
+  void Close();
+  bool IsOpen() const { return device_.IsOpen(); }
+  // The device's path as opened ("" before the first open), shown by PORT+.
+  const std::string& PortName() const { return receiver_.pump().PortName(); }
+  const LineSettings& Line() const { return line_; }
+
+  // The live settings: the port's current set as the controls changed it.
+  void ApplySet(const AddPortSet& set);
+  const AddPortSet& Live() const { return live_; }
+  // "Additional port 2" / "Additional port 1": the port packets are sent on.
+  void SetOtherPort(AdditionalPort* other) { other_ = other; }
+  // "Track events": the watchers run only while it is on; each toggle sets
+  // their counters to 0.
+  void SetTrackEvents(bool on);
+  bool TrackEvents() const { return trackEvents_; }
+  uint32_t EventMatches(int slot) const { return matches_[slot == 0 ? 0 : 1]; }
+  // Counted up by an "Expand window" match; the window brings itself forward
+  // when it changed.
+  uint32_t AttentionRequests() const { return attention_; }
+
+  // Queues bytes to go out on this port (a bridged packet, a send of the main
+  // window). Refused with a message when the queue would pass kOutputLimit.
+  [[nodiscard]] Error QueueOutput(const uint8_t* bytes, std::size_t n);
+  std::size_t PendingOutput() const { return output_.size() - outputDone_; }
+
+  // The 1 ms tick: output, then the receive pump, then what the event
+  // watchers asked for ("Close port", "Set baudrate").
+  void Tick();
+  // "Res. buffer": empties the ring and the packet under assembly, counters to 0.
+  void ResetCounters();
+
+  TrafficCounters& counters() { return counters_; }
+  const TrafficCounters& counters() const { return counters_; }
+  PortReceiver& receiver() { return receiver_; }
+  // Bytes the ring dropped because it was full or a reset emptied it.
+  uint64_t Lost() const;
+
+ private:
+  class Consumers final : public ReceiveConsumers {
+   public:
+    explicit Consumers(AdditionalPort& port) : port_(port) {}
+    void BinaryLogPacket(const uint8_t* bytes, std::size_t n) override;
+    void CountPacket(PortNumber port, std::string_view prefix, Direction direction,
+                     std::string_view text) override;
+    LogColour PacketColour(std::string_view text, LogColour colour) override;
+    void HexParserPacket(PortNumber port, std::string_view hexText, TimeStamp packetTime,
+                         bool hexMode) override;
+    void TextParserPacket(PortNumber port, std::string_view text, std::size_t length,
+                          TimeStamp packetTime, bool hexMode) override;
+    bool WantsAllTextForms() const override;
+
+   private:
+    AdditionalPort& port_;
+  };
+
+  void WriteOutput();
+  void CarryOutEventActions();
+  void Event(const std::string& message);
+
+  const PortNumber number_;
+  const AdditionalPortParts parts_;
+  TrafficCounters counters_;
+  PortReceiver receiver_;
+  Consumers consumers_{*this};
+  SerialDevice device_;
+  LineSettings line_;
+  AddPortSet live_;
+  AdditionalPort* other_ = nullptr;
+  bool trackEvents_ = false;
+  std::array<uint32_t, 2> matches_{};
+  uint32_t attention_ = 0;
+  bool closeRequested_ = false;
+  uint32_t baudRequested_ = 0;
+  std::vector<uint8_t> output_;
+  std::size_t outputDone_ = 0;
+};
+
+}  // namespace lorvex
