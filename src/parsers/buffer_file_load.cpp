@@ -6,6 +6,7 @@
 
 #include "core/code_page.h"
 #include "core/safe_file.h"
+#include "parsers/buffer_settings_chunks.h"
 #include "parsers/plot_buffer_file.h"
 
 namespace lorvex {
@@ -22,6 +23,38 @@ bool IsEntry(TimeStamp t) { return t > 0.0 && t < kLastDay; }
 // The value as the graph bounds track it: its low 32 bits, signed.
 int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v & 0xFFFFFFFF)); }
 
+// What only a file written by "Save buffer" has: a whole number of records,
+// all the settings chunks and at most one record per buffer position, and in
+// every parameter's chunks the signature bytes (0x4D after part 4's fields,
+// 0B 16 21 2C after part 26's centre).
+Error CheckSavedBufferFile(const std::string& path, uint64_t size) {
+  auto refuse = [&](const std::string& why) {
+    return Error::Make(ErrorCode::kBadInput,
+                       "\"" + PathText(path) + "\" is not a plotter data file: " + why);
+  };
+  if (size % kBufferRecordSize != 0) return refuse("its size is not a whole number of records");
+  const uint64_t records = size / kBufferRecordSize;
+  if (records <= kSettingsChunks) return refuse("it is shorter than a saved buffer");
+  if (records > PlotBuffer::kPoints) return refuse("it holds more records than a buffer");
+  RecordFileReader reader;
+  if (Error e = reader.Open(path); e.failed()) return e;
+  std::vector<uint8_t> head(kSettingsChunks * kBufferRecordSize);
+  bool complete = false;
+  if (Error e = reader.ReadRecord(head, complete); e.failed()) return e;
+  if (!complete) return refuse("it ended before its size");
+  auto chunk = [&](std::size_t i) { return head.data() + i * kBufferRecordSize + 256; };
+  for (std::size_t p = 0; p < kBuffers; ++p) {
+    const uint8_t* part4 = chunk(kListNameChunks + p * kChunksPerParam + 4);
+    const uint8_t* part26 = chunk(kListNameChunks + p * kChunksPerParam + 26);
+    if (part4[7] != 0x4D || part26[4] != 0x0B || part26[5] != 0x16 || part26[6] != 0x21 ||
+        part26[7] != 0x2C) {
+      return refuse("the settings of parameter " + std::to_string(p + 1) +
+                    " do not carry the file's marks");
+    }
+  }
+  return Error::None();
+}
+
 }  // namespace
 
 Error LoadBufferFile(const std::string& path, HexParser& engine, HexParserSettingsStore& store,
@@ -34,6 +67,9 @@ Error LoadBufferFile(const std::string& path, HexParser& engine, HexParserSettin
   const uint64_t toRead = std::min<uint64_t>(whole, kMaxBufferRecords);
   result.ignoredBytes = static_cast<std::size_t>(size % kBufferRecordSize);
   result.ignoredRecords = whole - toRead;
+  // Checked before anything changes: a foreign file leaves the buffers and the
+  // list as they are.
+  if (Error e = CheckSavedBufferFile(path, size); e.failed()) return e;
 
   engine.BeginBufferLoad();
   HexListSettings list = store.List(store.CurrentList());

@@ -10,12 +10,11 @@
 // values, empty entries counting as 0). The time window encloses the loaded
 // entries.
 //
-// A file not written by "Save buffer" never reads past its end or past the
-// buffers: its complete records are loaded, a last incomplete record is
-// ignored, an entry whose time is no date (NaN, not above 0, beyond the year
-// 9999) counts as empty, and records beyond the 524,287 a buffer file can hold are not
-// read; both are reported (BufferLoadNotes). A file that cannot be opened
-// changes nothing.
+// A file not written by "Save buffer" (not a whole number of records, shorter
+// than the settings chunks, more records than a buffer, or settings without
+// the file's signature bytes) is refused before anything changes, as is a file
+// that cannot be opened. Within a file that passes, an entry whose time is no
+// date (NaN, not above 0, beyond the year 9999) counts as empty.
 
 #include <cstddef>
 #include <cstdint>

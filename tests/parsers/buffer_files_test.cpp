@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "config/config_test_bytes.h"
 #include "parsers/buffer_file_load.h"
 #include "parsers/buffer_settings_chunks.h"
 #include "parsers/buffer_statistics.h"
@@ -25,7 +26,9 @@
 namespace lorvex {
 namespace {
 
+using test::ReadBytes;
 using test::TempDir;
+using test::WriteBytes;
 
 constexpr TimeStamp kT0 = 46'000.5;  // 2025-12-09 12:00:00.000
 constexpr double kMs = 1.0 / 86'400'000.0;
@@ -329,73 +332,66 @@ TEST(BufferSettingsChunks, DecodingTakesFlagsAsOneOnlyAndSkipsBounds) {
 
 // Files "Save buffer" did not write: the complete records load, the rest is
 // reported; nothing is read past the end or past the buffers.
-TEST_F(BufferFiles, TruncatedOversizedAndForeignFilesLoadWhatTheyHold) {
+// A file "Save buffer" did not write is refused with its reason and changes
+// nothing: cut inside a record or before the settings end, longer than a
+// buffer, random bytes, one signature byte changed, empty; a FIFO or a missing
+// file cannot be read.
+TEST_F(BufferFiles, FilesNotWrittenBySaveBufferAreRefusedAndChangeNothing) {
   UseLevelList();
   Feed(600);
   const std::string whole = dir_.File("whole.lvx");
   uint32_t records = 0;
   ASSERT_FALSE(Save(whole, records).failed());
+  const std::vector<uint8_t> saved = ReadBytes(whole);
+  Feed(2);  // the state a refused load must leave: write index 602
+  const std::string name = Current().name;
 
-  // Cut inside record 3: records 0..2 load, 100 bytes are reported.
-  const std::string cut = dir_.File("cut.lvx");
-  std::filesystem::copy_file(whole, cut);
-  std::filesystem::resize_file(cut, 3 * kBufferRecordSize + 100);
-  BufferLoadResult result;
-  ASSERT_FALSE(Load(cut, result).failed());
-  EXPECT_EQ(result.records, 3u);
-  EXPECT_EQ(result.ignoredBytes, 100u);
-  EXPECT_EQ(engine_->Buffer(0).WriteIndex(), 3u);
-  EXPECT_EQ(engine_->Count(1, 0), 3);
-  EXPECT_EQ(Current().name, "Level meter");  // chunks 0 and 1
-  EXPECT_EQ(Current().params[0].name, "");   // its chunks were not in the file
-  ASSERT_EQ(BufferLoadNotes(cut, result).size(), 1u);
-  EXPECT_NE(BufferLoadNotes(cut, result)[0].find("100 bytes"), std::string::npos);
-
-  // Larger than a buffer: the records beyond 524,287 are not read.
-  const std::string big = dir_.File("big.lvx");
-  std::filesystem::copy_file(whole, big);
-  std::filesystem::resize_file(big, (kMaxBufferRecords + 2) * kBufferRecordSize + 5);
-  ASSERT_FALSE(Load(big, result).failed());
-  EXPECT_EQ(result.records, kMaxBufferRecords);
-  EXPECT_EQ(result.ignoredRecords, 2u);
-  EXPECT_EQ(result.ignoredBytes, 5u);
-  EXPECT_EQ(engine_->Buffer(0).WriteIndex(), 600u);
-  EXPECT_EQ(Current().name, "Level meter");
-  EXPECT_EQ(BufferLoadNotes(big, result).size(), 2u);
-
-  // Arbitrary bytes: whatever they say, within the buffers; times that are
-  // no date (NaN, negative, beyond the year 9999) count as empty entries.
-  const std::string noise = dir_.File("noise.bin");
-  {
-    std::ofstream out(noise, std::ios::binary);
-    for (int i = 0; i < 5 * 264; ++i) out.put(static_cast<char>((i * 37 + 11) & 0xFF));
+  auto variant = [&](const std::string& file, std::vector<uint8_t> bytes) {
+    WriteBytes(dir_.File(file), bytes);
+    return dir_.File(file);
+  };
+  std::vector<uint8_t> cutInRecord(saved.begin(), saved.begin() + 600 * kBufferRecordSize + 100);
+  std::vector<uint8_t> cutInSettings(saved.begin(), saved.begin() + 300 * kBufferRecordSize);
+  std::vector<uint8_t> tooLong = saved;
+  tooLong.resize((PlotBuffer::kPoints + 1) * kBufferRecordSize, 0);
+  std::vector<uint8_t> noise(saved.size());
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 37 + 11);
+  std::vector<uint8_t> badMark = saved;
+  badMark[(kListNameChunks + 5 * kChunksPerParam + 26) * kBufferRecordSize + 256 + 7] = 0x2D;
+  struct Case {
+    std::string path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {variant("cut.lvx", cutInRecord), "not a whole number of records"},
+      {variant("short.lvx", cutInSettings), "shorter than a saved buffer"},
+      {variant("long.lvx", tooLong), "more records than a buffer"},
+      {variant("noise.lvx", noise), "do not carry the file's marks"},
+      {variant("mark.lvx", badMark), "parameter 6 do not carry the file's marks"},
+      {variant("empty.lvx", {}), "shorter than a saved buffer"},
+  };
+  for (const Case& c : cases) {
+    BufferLoadResult result;
+    const Error e = Load(c.path, result);
+    EXPECT_EQ(e.code, ErrorCode::kBadInput) << c.path;
+    EXPECT_NE(e.message.find("is not a plotter data file: "), std::string::npos) << e.message;
+    EXPECT_NE(e.message.find(c.why), std::string::npos) << e.message;
+    EXPECT_EQ(engine_->Buffer(0).WriteIndex(), 602u) << c.path;
+    EXPECT_EQ(Current().name, name) << c.path;
   }
-  ASSERT_FALSE(Load(noise, result).failed());
-  EXPECT_EQ(result.records, 5u);
-  EXPECT_LE(Current().name.size(), 64u);
-  for (int j = 0; j < 16; ++j) {
-    const PlotBuffer& b = engine_->Buffer(j);
-    for (std::size_t i = 0; i < b.WriteIndex(); ++i) {
-      EXPECT_TRUE(b[i].time > 0.0 && b[i].time < 2'958'466.0) << j << "@" << i;
-    }
-  }
-
-  // An empty file loads nothing; a FIFO or a missing file is refused and
-  // changes nothing.
-  const std::string empty = dir_.File("empty.lvx");
-  std::ofstream(empty).close();
-  ASSERT_FALSE(Load(empty, result).failed());
-  EXPECT_EQ(result.records, 0u);
-  EXPECT_EQ(engine_->Buffer(0).WriteIndex(), 0u);
-  Feed(2);
   const std::string fifo = dir_.File("fifo.lvx");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& path : {fifo, dir_.File("missing.lvx")}) {
+    BufferLoadResult result;
     const Error e = Load(path, result);
     EXPECT_EQ(e.code, ErrorCode::kIo) << path;
     EXPECT_NE(e.message.find(path), std::string::npos) << e.message;
-    EXPECT_EQ(engine_->Buffer(0).WriteIndex(), 2u) << path;
+    EXPECT_EQ(engine_->Buffer(0).WriteIndex(), 602u) << path;
   }
+  // The file as saved still loads.
+  BufferLoadResult result;
+  ASSERT_FALSE(Load(whole, result).failed());
+  EXPECT_EQ(engine_->Buffer(0).WriteIndex(), 600u);
 }
 
 // --- The text table --------------------------------------------------------------
