@@ -6,7 +6,9 @@
 // "UPD" draws the last page again. A page draws one entry of each buffer
 // per step, so the traces keep their common order of arrival.
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "charts/multigraph_sweep.h"
@@ -65,18 +67,39 @@ template <typename Pen>
 void MultiGraphPager::Load(MultiGraph& graph, MultiGraphPageKind kind, int points, Pen& pen) {
   const bool skipEnd = kind == MultiGraphPageKind::kForward || kind == MultiGraphPageKind::kBack;
   graph.BeginPage();
-  for (int step = 0; step < points; ++step) {
+  if (graph.Decimation()) {
+    // Decimated, a page draws nothing per point (only time lines, one colour
+    // for all): channel after channel gives the same envelopes and keeps one
+    // channel's state and one buffer in the cache at a time.
     for (int c = 0; c < kChannels; ++c) {
       const PlotBuffer* buffer = buffers_[Index(c)];
       if (buffer == nullptr) continue;
       uint32_t& at = read_[Index(c)];
-      const bool advancing = at <= kLastAdvancing;
-      if (!advancing && skipEnd) continue;
-      if (graph.Channel(c).Shown()) {
-        const PlotPoint& p = (*buffer)[at];
-        graph.PagePoint(c, p.time, p.value, pen);
+      const bool shown = graph.Channel(c).Shown();
+      // The entries up to the last advancing position lie one after another.
+      const auto total = static_cast<uint32_t>(points);
+      const uint32_t advancing = at <= kLastAdvancing ? std::min(total, kLastAdvancing + 1 - at) : 0;
+      if (shown && advancing > 0) graph.PageRun(c, &(*buffer)[at], advancing, pen);
+      at += advancing;
+      if (skipEnd) continue;  // a position at the end stays there
+      const PlotPoint& end = (*buffer)[at];
+      for (uint32_t step = advancing; shown && step < total; ++step)
+        graph.PagePoint(c, end.time, end.value, pen);
+    }
+  } else {
+    for (int step = 0; step < points; ++step) {
+      for (int c = 0; c < kChannels; ++c) {
+        const PlotBuffer* buffer = buffers_[Index(c)];
+        if (buffer == nullptr) continue;
+        uint32_t& at = read_[Index(c)];
+        const bool advancing = at <= kLastAdvancing;
+        if (!advancing && skipEnd) continue;
+        if (graph.Channel(c).Shown()) {
+          const PlotPoint& p = (*buffer)[at];
+          graph.PagePoint(c, p.time, p.value, pen);
+        }
+        if (advancing) ++at;
       }
-      if (advancing) ++at;
     }
   }
   graph.EndPage(pen);

@@ -17,13 +17,16 @@
 // Filling the bitmap with the background is the window's; Clear() resets
 // what the sweep keeps of the plot.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "charts/multigraph_channel.h"
 #include "charts/multigraph_scale.h"
+#include "parsers/plot_buffer.h"
 #include "core/time_stamp.h"
 
 namespace lorvex {
@@ -82,6 +85,12 @@ class MultiGraph {
   void PagePoint(int c, TimeStamp t, int64_t v, Pen& pen) {
     (void)Draw(c, t, v, pen);
   }
+  // The entries points[0..n) of channel c in a row, as n PagePoint calls would
+  // take them. Decimated at several points per column without time lines,
+  // a column's run is reduced to its lowest and highest value (the row rule
+  // is monotonic, so their rows are the envelope's) and its last point.
+  template <typename Pen>
+  void PageRun(int c, const PlotPoint* points, std::size_t n, Pen& pen);
   // Ends a page: with decimation, each shown channel's envelope as one polyline.
   template <typename Pen>
   void EndPage(Pen& pen);
@@ -185,6 +194,50 @@ bool MultiGraph::Draw(int c, TimeStamp t, int64_t v, Pen& pen) {
     return true;
   }
   return false;
+}
+
+template <typename Pen>
+void MultiGraph::PageRun(int c, const PlotPoint* points, std::size_t n, Pen& pen) {
+  if (c < 0 || c >= kChannels) return;
+  MultiGraphChannel& ch = Channel(c);
+  if (!loading_ || !decimation_ || interval_ != 0 || scale_.pointsPerColumn <= 1 || !ch.Shown()) {
+    for (std::size_t i = 0; i < n; ++i) (void)Draw(c, points[i].time, points[i].value, pen);
+    return;
+  }
+  const auto perColumn = static_cast<std::size_t>(scale_.pointsPerColumn);
+  std::size_t i = 0;
+  while (i < n) {
+    const int x = ch.points / scale_.pointsPerColumn;
+    // Past the right edge a single point ends the sweep.
+    const std::size_t inColumn =
+        x > width_ ? 1
+                   : std::min(n - i, (static_cast<std::size_t>(x) + 1) * perColumn -
+                                         static_cast<std::size_t>(ch.points));
+    int64_t lowest = 0;
+    int64_t highest = 0;
+    bool any = false;
+    for (std::size_t k = i; k < i + inColumn; ++k) {
+      if (points[k].time == 0.0) continue;
+      const int64_t v = points[k].value;
+      if (!any || v < lowest) lowest = v;
+      if (!any || v > highest) highest = v;
+      any = true;
+    }
+    const PlotPoint& last = points[i + inColumn - 1];
+    const int64_t lastValue = last.time == 0.0 ? 0 : last.value;
+    ch.column = x;
+    ch.points += static_cast<int>(inColumn);
+    if (any) {
+      Envelope(ch, x, MultiGraphRow(ch, highest, height_));
+      Envelope(ch, x, MultiGraphRow(ch, lowest, height_));
+    }
+    ch.lastY = MultiGraphRow(ch, lastValue, height_);
+    ch.previousTime = last.time;
+    if (x > 0 && x < MultiGraphChannel::kColumns)
+      ch.columns[static_cast<std::size_t>(x)] = MultiGraphColumn{last.time, lastValue};
+    if (ch.column > width_) ch.points = 0;
+    i += inColumn;
+  }
 }
 
 template <typename Pen>

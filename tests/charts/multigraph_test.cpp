@@ -286,6 +286,53 @@ TEST(MultiGraphPage, DecimationKeepsEveryExtreme) {
   }
 }
 
+// A page's run of one channel, decimated, leaves the same envelope, column
+// records and channel state as its points drawn one by one: at several
+// points per column, with empty entries, and past the right edge.
+TEST(MultiGraphPage, DecimatedRunEqualsItsPointsOneByOne) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> value(-1500, 1500);
+  std::vector<PlotPoint> points(3000);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const bool empty = i % 37 < 3;
+    points[i] = PlotPoint{empty ? 0.0 : kDay + static_cast<double>(i) * kMs,
+                          empty ? 77 : value(random)};
+  }
+  for (const int p : {-1, -3, -6}) {
+    for (const std::size_t start : {std::size_t{0}, std::size_t{5}}) {
+      MultiGraph graphs[2];
+      RecordingPen pens[2];
+      for (int k = 0; k < 2; ++k) {
+        MultiGraph& g = graphs[k];
+        g.SetSize(50, 120);
+        g.SetScale(MultiGraphScaleAt(p));
+        g.Channel(2).checked = g.Channel(2).enabled = true;
+        g.Channel(2).bounds = {-1000, 1000};
+        g.Channel(2).shift = 7;
+        g.SetPaused(true);
+        g.Clear();
+        g.Channel(2).points = static_cast<int>(start);  // a page may begin inside a column
+        g.BeginPage();
+      }
+      for (const PlotPoint& pt : points) graphs[0].PagePoint(2, pt.time, pt.value, pens[0]);
+      graphs[1].PageRun(2, points.data(), points.size(), pens[1]);
+      const MultiGraphChannel& a = graphs[0].Channel(2);
+      const MultiGraphChannel& b = graphs[1].Channel(2);
+      EXPECT_EQ(b.column, a.column) << p;
+      EXPECT_EQ(b.points, a.points) << p;
+      EXPECT_EQ(b.lastY, a.lastY) << p;
+      EXPECT_EQ(b.previousTime, a.previousTime) << p;
+      for (std::size_t x = 0; x < a.columns.size(); ++x) {
+        ASSERT_EQ(b.columns[x].time, a.columns[x].time) << p << " x" << x;
+        ASSERT_EQ(b.columns[x].value, a.columns[x].value) << p << " x" << x;
+      }
+      for (int k = 0; k < 2; ++k) graphs[k].EndPage(pens[k]);
+      EXPECT_EQ(pens[1].strokes, pens[0].strokes) << p;
+      EXPECT_FALSE(pens[0].strokes.empty());
+    }
+  }
+}
+
 TEST(MultiGraphPage, PagesMoveThroughTheBuffersAndStopAtTheirEnds) {
   auto buffer = std::make_unique<PlotBuffer>();
   for (int i = 0; i < 10'000; ++i) buffer->Append(kDay + i * kMs, i);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "charts/multigraph_channel.h"
+#include "ui/charts/direct_lines.h"
 #include "ui/widgets/ui_text.h"
 
 struct MultiGraphPainterPen {
@@ -40,7 +41,22 @@ struct MultiGraphPainterPen {
   }
   // As separate segments: a wide pen strokes a zigzag polyline as one
   // self-overlapping outline, which is many times slower to fill.
+  // A thin pen writes the segments (each at most a column wide) straight
+  // into the image.
   void Polyline(const lorvex::MultiGraphPoint* points, int count) {
+    if (QImage* image = DirectLineTarget(p, p.pen()); image != nullptr) {
+      const QRgb rgb = p.pen().color().rgb();
+      for (int i = 1; i < count; ++i) {
+        const QPoint from(points[i - 1].x, points[i - 1].y);
+        const QPoint to(points[i].x, points[i].y);
+        if (IsNearSegment(from, to)) {
+          DirectSegment(*image, rgb, from, to);
+        } else {
+          p.drawLine(from, to);
+        }
+      }
+      return;
+    }
     segments.clear();
     for (int i = 1; i < count; ++i)
       segments.emplace_back(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
