@@ -12,6 +12,7 @@ AdditionalPort::AdditionalPort(PortNumber number, const AdditionalPortParts& par
                                                  parts.log, parts.clock}) {
   receiver_.pump().SetConsumers(&consumers_);
   output_.reserve(1u << 15);
+  slot_.reserve(kSlotBytes);
   ApplySet(AddPortSet{});
 }
 
@@ -69,6 +70,17 @@ Error AdditionalPort::QueueOutput(const uint8_t* bytes, std::size_t n) {
   return Error::None();
 }
 
+Error AdditionalPort::QueueSend(const uint8_t* bytes, std::size_t n) {
+  if (n > kSlotBytes) {
+    return Error::Make(ErrorCode::kBadInput, DisplayName() + ": a packet of " + std::to_string(n) +
+                                                 " bytes is longer than the " +
+                                                 std::to_string(kSlotBytes) + " a send takes");
+  }
+  slot_.assign(bytes, bytes + n);
+  slotPending_ = n > 0;
+  return Error::None();
+}
+
 void AdditionalPort::WriteOutput() {
   if (outputDone_ == output_.size() || !device_.IsOpen()) return;
   std::size_t written = 0;
@@ -85,6 +97,10 @@ void AdditionalPort::WriteOutput() {
 }
 
 void AdditionalPort::Tick() {
+  if (slotPending_ && device_.IsOpen()) {
+    slotPending_ = false;
+    if (Error e = QueueOutput(slot_.data(), slot_.size()); e.failed()) Event(e.message);
+  }
   WriteOutput();
   receiver_.ReceiveTick(device_.IsOpen());
   CarryOutEventActions();

@@ -92,6 +92,13 @@ class AdditionalPort {
   // when it changed.
   uint32_t AttentionRequests() const { return attention_; }
 
+  // The send slot: a packet of the main window's "A_1"/"A_2" waits here until
+  // the next tick while the port is open, and until the port opens while it
+  // is closed; a new packet replaces one not sent yet. At most kSlotBytes.
+  static constexpr std::size_t kSlotBytes = 32768;
+  [[nodiscard]] Error QueueSend(const uint8_t* bytes, std::size_t n);
+  bool SendPending() const { return slotPending_; }
+
   // Queues bytes to go out on this port (a bridged packet, a send of the main
   // window). Refused with a message when the queue would pass kOutputLimit.
   [[nodiscard]] Error QueueOutput(const uint8_t* bytes, std::size_t n);
@@ -145,6 +152,8 @@ class AdditionalPort {
   uint32_t attention_ = 0;
   bool closeRequested_ = false;
   uint32_t baudRequested_ = 0;
+  std::vector<uint8_t> slot_;
+  bool slotPending_ = false;
   std::vector<uint8_t> output_;
   std::size_t outputDone_ = 0;
 };

@@ -42,12 +42,37 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
   SetOpenPortDialog(nullptr);
   ConnectSendingModes();
   ConnectFileSending();
+  ConnectAdditionalPorts();
 }
 
 void MainTerminal::ConnectFileSending() {
   SendHooks hooks = send_.hooks();
   hooks.sendFileNow = [this](const std::string& path) { fileSendNow_.Start(path); };
   hooks.fileSendingActive = [this] { return fileSender_.SlicePending(); };
+  send_.SetHooks(std::move(hooks));
+}
+
+// The main window's "A_1"/"A_2": the packet goes into the port's send slot.
+// The hub ports are not there yet: their sends say so.
+void MainTerminal::ConnectAdditionalPorts() {
+  SendHooks hooks = send_.hooks();
+  hooks.additionalPortName = [this](PortNumber port) {
+    if (port == kFirstAPort || port == kLastAPort) {
+      const AdditionalPort& a = aPorts_.Port(port - kFirstAPort);
+      if (!a.PortName().empty()) return a.PortName();
+    }
+    return PortDisplayName(port);
+  };
+  hooks.queueSend = [this](PortNumber port, const QueuedPacket& packet) {
+    if (port != kFirstAPort && port != kLastAPort) {
+      events_.WriteLogEvent(kAddPortNotAvailable, clock_.Now());
+      return;
+    }
+    if (Error e = aPorts_.Port(port - kFirstAPort).QueueSend(packet.bytes, packet.count);
+        e.failed()) {
+      events_.WriteLogEvent(e.message, clock_.Now());
+    }
+  };
   send_.SetHooks(std::move(hooks));
 }
 

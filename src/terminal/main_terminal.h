@@ -162,6 +162,8 @@ class MainTerminal {
   void ConnectSendingModes();
   // "[sendfile:]" and the history rule of the timed file sending.
   void ConnectFileSending();
+  // The send pipeline's sends to the additional ports.
+  void ConnectAdditionalPorts();
 
   const Clock& clock_;
   Prompt& prompt_;

@@ -1,0 +1,49 @@
+// The main window's "A_1" send over the terminal: the packet waits in A1's
+// send slot while the port is closed (a newer one replacing it) and goes out
+// on A1's pty at the first tick after the open; a hub port's send says that
+// its part of the program is not there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/prompt.h"
+#include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
+
+namespace lorvex {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(AdditionalPortSend, SlotWaitsForTheOpenAndTheNewestPacketGoesOut) {
+  SystemClock clock;
+  RecordingPrompt prompt;
+  MainTerminal terminal(clock, prompt);
+  test::PtyPair pty;
+  AdditionalPort& a1 = terminal.additionalPorts().Port(0);
+  (void)terminal.send().SendToAddPort("first", "$0D", SendMode::kAscii, kFirstAPort);
+  (void)terminal.send().SendToAddPort("second", "$0D", SendMode::kAscii, kFirstAPort);
+  terminal.AdditionalPortsTick();
+  EXPECT_TRUE(a1.SendPending());  // closed: it waits
+
+  ASSERT_FALSE(a1.Open(pty.SlavePath(), LineSettings{}, false).failed());
+  std::string got;
+  ASSERT_TRUE(test::WaitUntil([&] {
+    terminal.AdditionalPortsTick();
+    const std::vector<uint8_t> bytes = pty.Read(64, 5ms);
+    got.append(bytes.begin(), bytes.end());
+    return got.size() >= 7;
+  }));
+  EXPECT_EQ(got, "second\r");
+  EXPECT_FALSE(a1.SendPending());
+  EXPECT_EQ(a1.counters().Sent, 7u);
+
+  (void)terminal.send().SendToAddPort("hub", "", SendMode::kAscii, kFirstBPort);
+  ASSERT_FALSE(terminal.events().Lines().empty());
+  EXPECT_NE(terminal.events().Lines().back().find(kAddPortNotAvailable), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lorvex
