@@ -13,7 +13,7 @@ namespace lorvex::cli {
 bool CheckAPortOptions(const CliOptions& options) {
   for (std::size_t i = 0; i < options.aPorts.size(); ++i) {
     const CliOptions::APortOptions& a = options.aPorts[i];
-    if (!a.spec && (a.set || a.forward)) {
+    if (!a.port && (a.set || a.forward)) {
       std::fprintf(stderr, "lorvex-cli: --a%zu-set and --a%zu-forward go with --a%zu\n", i + 1,
                    i + 1, i + 1);
       return false;
@@ -23,7 +23,7 @@ bool CheckAPortOptions(const CliOptions& options) {
 }
 
 bool OpenAPorts(const CliOptions& options, MainTerminal& terminal) {
-  if (!options.aPorts[0].spec && !options.aPorts[1].spec) return true;
+  if (!options.aPorts[0].port && !options.aPorts[1].port) return true;
   AddPortSettingsStore store(
       ResolveSettingsFolder(SettingsFolderInputsFromEnvironment(options.configDir)));
   const AddPortLoadReport report = store.LoadReadOnly();
@@ -33,22 +33,22 @@ bool OpenAPorts(const CliOptions& options, MainTerminal& terminal) {
     std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
   for (int i = 0; i < 2; ++i) {
     const CliOptions::APortOptions& a = options.aPorts[static_cast<std::size_t>(i)];
-    if (!a.spec) continue;
-    APortSpec spec;
-    (void)ParseAPortSpec(*a.spec, spec);  // checked when the options were read
+    if (!a.port) continue;
+    APortChoice choice;
+    (void)ParseAPortChoice(*a.port, choice);  // checked when the options were read
     const AddPortRecord& record = store.Port(i);
     AddPortSet set = record.Set(a.set.value_or(record.CurrentSetNumber()));
     if (a.forward) set.toOtherPort = true;
     AdditionalPort& port = terminal.additionalPorts().Port(i);
     port.ApplySet(set);
-    const std::string path = DevicePathOfPortName(spec.name);
-    if (Error e = port.Open(path, spec.line, record.header.handshake == 1); e.failed()) {
+    const std::string path = DevicePathOfPortName(choice.name);
+    if (Error e = port.Open(path, choice.line, record.header.handshake == 1); e.failed()) {
       std::fprintf(stderr, "lorvex-cli: %s: cannot open %s: %s\n", port.DisplayName().c_str(),
-                   spec.name.c_str(), e.message.c_str());
+                   choice.name.c_str(), e.message.c_str());
       terminal.additionalPorts().CloseAll();
       return false;
     }
-    terminal.events().WriteLogEvent(port.DisplayName() + " open OK " + spec.name,
+    terminal.events().WriteLogEvent(port.DisplayName() + " open OK " + choice.name,
                                     terminal.clock().Now());
   }
   return true;

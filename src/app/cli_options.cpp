@@ -76,12 +76,12 @@ Error APortSet(CliOptions& o, int index, const OptionValue& v) {
   return Error::None();
 }
 
-Error APortSpecOption(CliOptions& o, int index, const OptionValue& v) {
-  APortSpec spec;
-  if (Error e = ParseAPortSpec(v.text, spec); e.failed()) {
+Error APortChoiceOption(CliOptions& o, int index, const OptionValue& v) {
+  APortChoice choice;
+  if (Error e = ParseAPortChoice(v.text, choice); e.failed()) {
     return Usage(std::string(v.option) + ": " + e.message);
   }
-  o.aPorts[static_cast<std::size_t>(index)].spec = v.text;
+  o.aPorts[static_cast<std::size_t>(index)].port = v.text;
   return Error::None();
 }
 
@@ -360,14 +360,14 @@ const Row kCliOptionTable[] = {
            "  command line (one character, HEX byte or DEC number) without the suffix."},
   {.help = ""},
   {.help = "Additional ports (A1, A2):"},
-  {.name = "--a1", .value = "SPEC",
-   .help = "open A1 beside the main port; SPEC is\n"
+  {.name = "--a1", .value = "PORT",
+   .help = "open A1 beside the main port; PORT is\n"
            "NAME[,BAUD[,BITS[,PARITY[,STOP]]]] with the values --baud,\n"
            "--bits, --parity and --stop take (default 1200,8,no,1); its\n"
            "packets are log lines with its prefix and colour",
-   .set = [](CliOptions& o, const OptionValue& v) { return APortSpecOption(o, 0, v); }},
-  {.name = "--a2", .value = "SPEC", .help = "the same for A2",
-   .set = [](CliOptions& o, const OptionValue& v) { return APortSpecOption(o, 1, v); }},
+   .set = [](CliOptions& o, const OptionValue& v) { return APortChoiceOption(o, 0, v); }},
+  {.name = "--a2", .value = "PORT", .help = "the same for A2",
+   .set = [](CliOptions& o, const OptionValue& v) { return APortChoiceOption(o, 1, v); }},
   {.name = "--a1-set", .value = "N",
    .help = "A1's settings set 1..100 of \"PortsAddCfg\" in --config-dir\n"
            "(default: its stored current set, or a new set's defaults)",
@@ -490,8 +490,8 @@ std::string CliUsage() {
   return kUsageHead + app::OptionUsageLines(CliOptionTable()) + kUsageTail;
 }
 
-Error ParseAPortSpec(std::string_view text, APortSpec& spec) {
-  spec = APortSpec{};
+Error ParseAPortChoice(std::string_view text, APortChoice& choice) {
+  choice = APortChoice{};
   std::vector<std::string_view> parts;
   std::size_t start = 0;
   for (;;) {
@@ -502,19 +502,19 @@ Error ParseAPortSpec(std::string_view text, APortSpec& spec) {
   }
   if (parts.size() > 5) return Usage("'" + std::string(text) + "' has more than five parts");
   if (parts[0].empty()) return Usage("a port name is missing");
-  spec.name = std::string(parts[0]);
+  choice.name = std::string(parts[0]);
   if (parts.size() > 1) {
     if (!IsUsableBaudText(parts[1]) || parts[1].empty()) {
       return Usage("'" + std::string(parts[1]) + "' is not a baud rate of 1 to " +
                    std::to_string(MainPortConnection::kMaxBaudDigits) + " digits");
     }
-    spec.line.baudRate = static_cast<uint32_t>(std::stoul(std::string(parts[1])));
+    choice.line.baudRate = static_cast<uint32_t>(std::stoul(std::string(parts[1])));
   }
   if (parts.size() > 2) {
     if (parts[2].size() != 1 || parts[2][0] < '5' || parts[2][0] > '8') {
       return Usage("'" + std::string(parts[2]) + "' is not 5, 6, 7 or 8 data bits");
     }
-    spec.line.dataBits = static_cast<uint8_t>(parts[2][0] - '0');
+    choice.line.dataBits = static_cast<uint8_t>(parts[2][0] - '0');
   }
   if (parts.size() > 3) {
     static constexpr std::string_view kParities[] = {"no", "odd", "even", "mark", "space"};
@@ -522,15 +522,15 @@ Error ParseAPortSpec(std::string_view text, APortSpec& spec) {
     if (found == std::end(kParities)) {
       return Usage("'" + std::string(parts[3]) + "' is not no, odd, even, mark or space");
     }
-    spec.line.parity = ParityFromIndex(static_cast<int>(found - std::begin(kParities)));
+    choice.line.parity = ParityFromIndex(static_cast<int>(found - std::begin(kParities)));
   }
   if (parts.size() > 4) {
     if (parts[4] == "1") {
-      spec.line.stopBits = StopBits::kOne;
+      choice.line.stopBits = StopBits::kOne;
     } else if (parts[4] == "1.5") {
-      spec.line.stopBits = StopBits::kOneAndHalf;
+      choice.line.stopBits = StopBits::kOneAndHalf;
     } else if (parts[4] == "2") {
-      spec.line.stopBits = StopBits::kTwo;
+      choice.line.stopBits = StopBits::kTwo;
     } else {
       return Usage("'" + std::string(parts[4]) + "' is not 1, 1.5 or 2 stop bits");
     }

@@ -28,11 +28,11 @@ struct LineEnds {
 // An additional port as --a1 gives it: "NAME[,BAUD[,BITS[,PARITY[,STOP]]]]"
 // with the values --baud, --bits, --parity and --stop take ("no", "odd", ...,
 // "1", "1.5", "2"). NAME is a listed name or a path starting with /.
-struct APortSpec {
+struct APortChoice {
   std::string name;
   LineSettings line;
 };
-Error ParseAPortSpec(std::string_view text, APortSpec& spec);
+Error ParseAPortChoice(std::string_view text, APortChoice& choice);
 
 struct CliOptions {
   bool help = false;
@@ -97,7 +97,7 @@ struct CliOptions {
   // its result lines on; --hex-parser-log also starts its file log.
   // --a1 / --a2: an additional port, its set and its forwarding.
   struct APortOptions {
-    std::optional<std::string> spec;  // NAME[,BAUD[,BITS[,PARITY[,STOP]]]]
+    std::optional<std::string> port;  // NAME[,BAUD[,BITS[,PARITY[,STOP]]]]
     std::optional<int> set;           // 1..100
     bool forward = false;
   };
