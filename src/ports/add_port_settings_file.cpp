@@ -90,7 +90,12 @@ AddPortLoadReport AddPortSettingsStore::Load() {
 AddPortLoadReport AddPortSettingsStore::LoadReadOnly() {
   AddPortLoadReport report;
   Reset();
-  if (FileExistsForLoading(Path())) (void)ReadFile(report);
+  if (FileExistsForLoading(Path())) {
+    (void)ReadFile(report);
+  } else if (PathExists(Path())) {
+    report.notes.push_back("Settings file " + std::string(kAddPortsFileName) +
+                           " is empty or not a regular file; the defaults are used");
+  }
   return report;
 }
 

@@ -4,6 +4,7 @@
 #include "ports/add_port_settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -219,6 +220,22 @@ TEST(AddPortSettingsFile, ShortAndLongFiles) {
     EXPECT_FALSE(report.fileWritten);
     EXPECT_EQ(FileSizeOf(dir.File("PortsAddCfg.bad")), -1);
   }
+}
+
+// Something that is not a regular file in the file's place is not read (no
+// wait on a FIFO): the defaults are used and the failure is reported.
+TEST(AddPortSettingsFile, NotARegularFileIsNotRead) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("PortsAddCfg").c_str(), 0600), 0);
+  AddPortSettingsStore readOnly(dir.Path());
+  const AddPortLoadReport cli = readOnly.LoadReadOnly();
+  ASSERT_EQ(cli.notes.size(), 1u);
+  EXPECT_NE(cli.notes[0].find("not a regular file"), std::string::npos);
+  EXPECT_EQ(readOnly.Port(0).Set(1), AddPortSet{});
+  AddPortSettingsStore store(dir.Path());
+  const AddPortLoadReport report = store.Load();
+  EXPECT_FALSE(report.errors.empty());
+  EXPECT_EQ(store.Port(1).Set(1), AddPortSet{});
 }
 
 }  // namespace
