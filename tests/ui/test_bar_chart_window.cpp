@@ -19,30 +19,14 @@
 #include "support/pty_pair.h"
 #include "ui/charts/bar_chart_window.h"
 #include "ui/parsers/parser_window.h"
+#include "level_parameter.h"
 #include "window_rig.h"
 
 namespace {
 
+using lorvex::uitest::LevelPacket;
+using lorvex::uitest::SetUpLevel;
 using lorvex::uitest::StartedProgram;
-
-// Parameter 0 of list 1: "Level", uint16 at bytes 1 (low) and 2 (high) of
-// packets starting with 0x55.
-void SetUpLevel(lorvex::HexParserSettingsStore& store) {
-  lorvex::HexParamEditor e = store.OpenParameter(0, lorvex::kWindowColour);
-  e.SetEnabled(true);
-  e.SetName("Level");
-  e.SetType(2);
-  (void)e.EditPosition(0, "1");
-  (void)e.EditPosition(1, "2");
-  e.SetMaskUsed(0, true);
-  (void)e.EditMaskHex(0, "55");
-  e.SaveAndExit();
-  store.CloseParameter(e);
-}
-
-std::string Packet(int value) {
-  return std::string{'\x55', static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-}
 
 QColor PixelAt(TfrmBarChart* chart, int x, int y) {
   return chart->Plot()->grab().toImage().pixelColor(x, y);
@@ -77,9 +61,9 @@ void BarChartWindowTest::rowChartCountsBufferedAndLiveValuesAsBars() {
 
   // Two values into the buffer before the chart opens.
   auto* counter = form->findChild<QLabel*>("LbPacketCount");
-  pty.Write(Packet(110));
+  pty.Write(LevelPacket(110));
   QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QString("Cnt : 1"), 5000);
-  pty.Write(Packet(111));
+  pty.Write(LevelPacket(111));
   QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QString("Cnt : 2"), 5000);
 
   auto* chartButton = form->findChild<QPushButton*>("BtChart1");
@@ -102,7 +86,7 @@ void BarChartWindowTest::rowChartCountsBufferedAndLiveValuesAsBars() {
 
   // Reception goes on while the chart is open: a new value is the green bar
   // (bin 228, half height), until the next value arrives.
-  pty.Write(Packet(300));
+  pty.Write(LevelPacket(300));
   auto* value = chart->findChild<QLabel*>("LbValue");
   QTRY_COMPARE_WITH_TIMEOUT(value->text(), QString("300"), 5000);
   QTRY_COMPARE_WITH_TIMEOUT(PixelAt(chart, BarX(228), bottom), QColor(0, 128, 0), 5000);
@@ -113,7 +97,7 @@ void BarChartWindowTest::rowChartCountsBufferedAndLiveValuesAsBars() {
   QCOMPARE(value->palette().color(QPalette::Window), QColor(0, 255, 0));
   QCOMPARE(chart->findChild<QPushButton*>("BtSetToLast")->text(), QString("Set to 300"));
 
-  pty.Write(Packet(400));  // outside the bins
+  pty.Write(LevelPacket(400));  // outside the bins
   QTRY_COMPARE_WITH_TIMEOUT(value->text(), QString("400"), 5000);
   QTRY_COMPARE_WITH_TIMEOUT(PixelAt(chart, BarX(228), bottom), QColor(0, 0, 255), 5000);
   QCOMPARE(value->palette().color(QPalette::Window), QColor(255, 255, 0));

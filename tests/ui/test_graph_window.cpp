@@ -23,34 +23,19 @@
 #include "support/pty_pair.h"
 #include "ui/charts/graph_window.h"
 #include "ui/parsers/parser_window.h"
+#include "level_parameter.h"
 #include "window_rig.h"
 
 namespace {
 
+using lorvex::uitest::LevelPacket;
+using lorvex::uitest::SetUpLevel;
 using lorvex::uitest::StartedProgram;
 
 void Click(QWidget* parent, const char* name) {
   auto* b = parent->findChild<QAbstractButton*>(name);
   if (b == nullptr) qWarning("no control %s", name);
   QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-}
-
-// Parameter 1 of list 1: "Level", uint16 at bytes 1 and 2 of packets starting with 0x55.
-void SetUpLevel(lorvex::HexParserSettingsStore& store) {
-  lorvex::HexParamEditor e = store.OpenParameter(0, lorvex::kWindowColour);
-  e.SetEnabled(true);
-  e.SetName("Level");
-  e.SetType(2);
-  (void)e.EditPosition(0, "1");
-  (void)e.EditPosition(1, "2");
-  e.SetMaskUsed(0, true);
-  (void)e.EditMaskHex(0, "55");
-  e.SaveAndExit();
-  store.CloseParameter(e);
-}
-
-std::string Packet(int value) {
-  return std::string{'\x55', static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
 }
 
 void Type(QLineEdit* edit, const QString& text) {
@@ -84,7 +69,7 @@ void GraphWindowTest::rowGraphDrawsTheLiveValuesAtTheirRows() {
   auto* parser = program.Find<TFormParser>("FormParser");
   (void)QTest::qWaitForWindowActive(parser);
   auto* counter = parser->findChild<QLabel*>("LbPacketCount");
-  pty.Write(Packet(300));
+  pty.Write(LevelPacket(300));
   QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QString("Cnt : 1"), 5000);
 
   Click(parser, "RbGraph1");
@@ -113,7 +98,7 @@ void GraphWindowTest::rowGraphDrawsTheLiveValuesAtTheirRows() {
   QTRY_VERIFY_WITH_TIMEOUT(progress->value() == progress->maximum(), 5000);
   const int values[] = {100, 200, 300, 400, 500, 600};
   for (std::size_t i = 0; i < std::size(values); ++i) {
-    pty.Write(Packet(values[i]));
+    pty.Write(LevelPacket(values[i]));
     QTRY_COMPARE_WITH_TIMEOUT(progress->value(), static_cast<int>(i) + 1, 5000);
   }
   const QImage& plot = graph->Plot();
@@ -191,7 +176,7 @@ void GraphWindowTest::oscilloscopeShowsTheNewestBufferedValues() {
   auto* counter = parser->findChild<QLabel*>("LbPacketCount");
   const int kValues = 40;
   for (int i = 0; i < kValues; ++i) {  // one packet each: after the pause that cuts it
-    pty.Write(Packet(100 + 20 * i));
+    pty.Write(LevelPacket(100 + 20 * i));
     QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QString("Cnt : %1").arg(i + 1), 5000);
   }
   Click(parser, "BtGraph1");
@@ -237,7 +222,7 @@ void GraphWindowTest::oscilloscopeShowsTheNewestBufferedValues() {
 
   // Paused, new values stay out of the view; "<<" moves it back by 1/16 of its
   // points (at least one) and labels its first point.
-  pty.Write(Packet(150));
+  pty.Write(LevelPacket(150));
   QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QString("Cnt : %1").arg(kValues + 1), 5000);
   QTest::qWait(50);
   QVERIFY(traceAt(newest, last));

@@ -19,28 +19,16 @@
 #include "support/pty_pair.h"
 #include "ui/parsers/parser_window.h"
 #include "ui/parsers/save_buf_dialog.h"
+#include "level_parameter.h"
 #include "window_rig.h"
 
 namespace {
 
+using lorvex::uitest::LevelPacket;
+using lorvex::uitest::SetUpLevel;
 using lorvex::uitest::StartedProgram;
 
 constexpr int kPackets = 600;
-
-// Parameter 0 of list 1: "Level", uint16 at bytes 1 (low) and 2 of packets
-// starting with 0x55.
-void SetUpLevel(lorvex::HexParserSettingsStore& store) {
-  lorvex::HexParamEditor e = store.OpenParameter(0, lorvex::kWindowColour);
-  e.SetEnabled(true);
-  e.SetName("Level");
-  e.SetType(2);
-  (void)e.EditPosition(0, "1");
-  (void)e.EditPosition(1, "2");
-  e.SetMaskUsed(0, true);
-  (void)e.EditMaskHex(0, "55");
-  e.SaveAndExit();
-  store.CloseParameter(e);
-}
 
 template <typename T>
 T* Part(TFormParser* form, const char* name) {
