@@ -16,7 +16,7 @@ set(blocks core platform)
 # Subsystems: the building blocks and the subsystems they build on, never the owner above.
 set(may.receive ${blocks})
 set(may.demo ${blocks})
-set(may.ports ${blocks} receive demo)
+set(may.ports ${blocks} receive demo logfiles)
 set(may.send ${blocks} receive ports)
 set(may.logfiles ${blocks} receive)
 set(may.config ${blocks} receive ports)

@@ -1,6 +1,7 @@
 #include "ports/additional_port.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace lorvex {
@@ -62,6 +63,7 @@ Error AdditionalPort::QueueOutput(const uint8_t* bytes, std::size_t n) {
     return Error::Make(ErrorCode::kIo, DisplayName() + ": " + std::to_string(n) +
                                              " bytes not sent, the port does not keep up");
   }
+  for (std::size_t i = 0; i < n; ++i) ++histograms_.sent[bytes[i]];
   if (outputDone_ == output_.size()) {
     output_.clear();
     outputDone_ = 0;
@@ -70,15 +72,63 @@ Error AdditionalPort::QueueOutput(const uint8_t* bytes, std::size_t n) {
   return Error::None();
 }
 
-Error AdditionalPort::QueueSend(const uint8_t* bytes, std::size_t n) {
+Error AdditionalPort::QueueSend(const uint8_t* bytes, std::size_t n, std::string_view line,
+                                LogColour colour) {
   if (n > kSlotBytes) {
     return Error::Make(ErrorCode::kBadInput, DisplayName() + ": a packet of " + std::to_string(n) +
                                                  " bytes is longer than the " +
                                                  std::to_string(kSlotBytes) + " a send takes");
   }
   slot_.assign(bytes, bytes + n);
+  slotLine_.assign(line);
+  slotColour_ = colour;
   slotPending_ = n > 0;
   return Error::None();
+}
+
+// --- Text and binary files ----------------------------------------------------------------------
+
+Error AdditionalPort::StartTextFile(const std::string& path, LogFileMode mode) {
+  (void)textFile_.Close();
+  return textFile_.Open(path, mode);
+}
+
+Error AdditionalPort::StopTextFile() { return textFile_.Close(); }
+
+Error AdditionalPort::StartBinFile(const std::string& path, LogFileMode mode) {
+  (void)binFile_.Close();
+  return binFile_.Open(path, mode);
+}
+
+Error AdditionalPort::StopBinFile() { return binFile_.Close(); }
+
+void AdditionalPort::WriteTextFileLine(std::string_view line) {
+  if (!textFile_.IsOpen()) return;
+  Error e = textFile_.Write(line);
+  if (!e.failed()) e = textFile_.Write(std::string_view("\r\n"));
+  if (e.failed()) {
+    textFile_.Abandon();
+    Event(DisplayName() + ": the text file stopped: " + e.message);
+  }
+}
+
+// The files' buffers go to the disk about twice a second, as the main log's.
+void AdditionalPort::FlushFilesWhenDue() {
+  if (!textFile_.IsOpen() && !binFile_.IsOpen()) return;
+  constexpr int64_t kFlushIntervalMs = 500;
+  const TimeStamp now = parts_.clock.Now();
+  const int64_t elapsedMs =
+      std::llround((now - lastFileFlush_) * static_cast<double>(kMillisPerDay));
+  if (elapsedMs >= 0 && elapsedMs < kFlushIntervalMs) return;
+  lastFileFlush_ = now;
+  if (Error e = textFile_.Flush(); e.failed()) {
+    textFile_.Abandon();
+    Event(DisplayName() + ": the text file stopped: " + e.message);
+  }
+  if (Error e = binFile_.Flush(); e.failed()) {
+    binFile_.Abandon();
+    Event(BinFileErrorText() + ": " + e.message);
+  }
 }
 
 void AdditionalPort::WriteOutput() {
@@ -99,11 +149,17 @@ void AdditionalPort::WriteOutput() {
 void AdditionalPort::Tick() {
   if (slotPending_ && device_.IsOpen()) {
     slotPending_ = false;
-    if (Error e = QueueOutput(slot_.data(), slot_.size()); e.failed()) Event(e.message);
+    if (Error e = QueueOutput(slot_.data(), slot_.size()); e.failed()) {
+      Event(e.message);
+    } else {
+      WriteTextFileLine(slotLine_);
+      if (logWindow_ != nullptr) logWindow_->AddLine(slotLine_, slotColour_, Direction::kSent);
+    }
   }
   WriteOutput();
   receiver_.ReceiveTick(device_.IsOpen());
   CarryOutEventActions();
+  FlushFilesWhenDue();
 }
 
 // The watchers' actions that change the port wait until the packets of the
@@ -141,15 +197,58 @@ void AdditionalPort::Event(const std::string& message) {
 
 // --- What the set's receivers make of a packet ----------------------------------------------
 
+std::string AdditionalPort::BinFileErrorText() const {
+  return "Error write binary file " + std::to_string(number_ - kFirstAPort + 1);
+}
+
 void AdditionalPort::Consumers::BinaryLogPacket(const uint8_t* bytes, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) ++port_.histograms_.received[bytes[i]];
+  if (port_.binFile_.IsOpen()) {
+    if (Error e = port_.binFile_.Write(bytes, n); e.failed()) {
+      port_.binFile_.Abandon();
+      port_.Event(port_.BinFileErrorText() + ": " + e.message);
+    }
+  }
+  port_.forwarded_ = false;
   AdditionalPort* other = port_.other_;
   if (!port_.live_.toOtherPort || other == nullptr || !other->IsOpen()) return;
-  if (Error e = other->QueueOutput(bytes, n); e.failed()) port_.Event(e.message);
+  if (Error e = other->QueueOutput(bytes, n); e.failed()) {
+    port_.Event(e.message);
+    return;
+  }
+  port_.forwarded_ = true;
+}
+
+// The prefix without the direction mark that DIR+ puts at its end.
+static std::string_view WithoutDirectionMark(std::string_view prefix, bool dirPrefix) {
+  if (dirPrefix && prefix.size() >= 2) prefix.remove_suffix(2);
+  return prefix;
 }
 
 void AdditionalPort::Consumers::CountPacket(PortNumber port, std::string_view prefix,
                                             Direction direction, std::string_view text) {
-  port_.parts_.parsers.CountPacket(port, prefix, direction, text);
+  const std::string_view bare = WithoutDirectionMark(prefix, port_.live_.dirPrefix);
+  if (port_.forwarded_) {
+    port_.parts_.parsers.CountPacket(port_.other_->Number(), bare, Direction::kSent, text);
+  }
+  port_.parts_.parsers.CountPacket(port, bare, direction, text);
+}
+
+void AdditionalPort::Consumers::PacketLine(std::string_view prefix, std::string_view text,
+                                           LogColour colour) {
+  std::string& line = port_.lineText_;
+  line.assign(prefix);
+  line.append(text);
+  port_.WriteTextFileLine(line);
+  if (port_.live_.toSecondLog) port_.parts_.log.MemoUpdSecondLogOnly(line, colour);
+  if (port_.logWindow_ != nullptr) port_.logWindow_->AddLine(line, colour, Direction::kReceived);
+  if (port_.forwarded_ && port_.other_->logWindow_ != nullptr) {
+    line.assign(WithoutDirectionMark(prefix, port_.live_.dirPrefix));
+    if (port_.live_.dirPrefix) line.append("> ");
+    line.append(text);
+    port_.other_->logWindow_->AddLine(line, colour, Direction::kSent);
+  }
+  port_.forwarded_ = false;
 }
 
 LogColour AdditionalPort::Consumers::PacketColour(std::string_view text, LogColour colour) {

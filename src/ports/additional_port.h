@@ -24,6 +24,7 @@
 #include "core/event_log.h"
 #include "core/port_identity.h"
 #include "core/traffic_counters.h"
+#include "logfiles/log_file.h"
 #include "platform/line_settings.h"
 #include "platform/serial_device.h"
 #include "ports/add_port_settings.h"
@@ -39,6 +40,20 @@ inline constexpr ReceiverSizes kAddPortSizes{1u << 22, 1u << 16, 1u << 16, 1u <<
                                              (1u << 22) - 1};
 static_assert(kAddPortSizes.Valid());
 
+// The port's own log window ("Port 1 log" / "Port 2 log") while it is shown.
+class PortLogSink {
+ public:
+  virtual ~PortLogSink() = default;
+  // direction: kSent for packets sent on the port, kReceived for its packets.
+  virtual void AddLine(std::string_view line, LogColour colour, Direction direction) = 0;
+};
+
+// Bytes by value for the whole run, read (and reset) by the byte statistics.
+struct ByteHistograms {
+  std::array<uint32_t, 256> received{};
+  std::array<uint32_t, 256> sent{};
+};
+
 // What the A ports share with the rest of the terminal; all outlive them.
 struct AdditionalPortParts {
   const DisplayTables& tables;
@@ -46,8 +61,8 @@ struct AdditionalPortParts {
   MainLog& log;
   const Clock& clock;
   EventLog& events;
-  // The parsers (and later the packet counter): fed while the set's
-  // "Parsers" receiver is on.
+  // The parsers and the packet counter: the parsers are fed while the set's
+  // "Parsers" receiver is on, the counter always.
   ReceiveConsumers& parsers;
 };
 
@@ -96,7 +111,10 @@ class AdditionalPort {
   // the next tick while the port is open, and until the port opens while it
   // is closed; a new packet replaces one not sent yet. At most kSlotBytes.
   static constexpr std::size_t kSlotBytes = 32768;
-  [[nodiscard]] Error QueueSend(const uint8_t* bytes, std::size_t n);
+  // line and colour: the packet's log line as the send pipeline wrote it,
+  // for the port's text file and log window once the packet leaves.
+  [[nodiscard]] Error QueueSend(const uint8_t* bytes, std::size_t n, std::string_view line = {},
+                                LogColour colour = 0);
   bool SendPending() const { return slotPending_; }
 
   // Queues bytes to go out on this port (a bridged packet, a send of the main
@@ -109,6 +127,23 @@ class AdditionalPort {
   void Tick();
   // "Res. buffer": empties the ring and the packet under assembly, counters to 0.
   void ResetCounters();
+
+  // "Text file": every packet's line (and every sent packet's line) into a
+  // text file; "Bin file": every received packet's bytes into a file. A
+  // failed write closes the file with an event line; the box follows
+  // TextFileOn()/BinFileOn().
+  [[nodiscard]] Error StartTextFile(const std::string& path, LogFileMode mode);
+  [[nodiscard]] Error StopTextFile();
+  bool TextFileOn() const { return textFile_.IsOpen(); }
+  [[nodiscard]] Error StartBinFile(const std::string& path, LogFileMode mode);
+  [[nodiscard]] Error StopBinFile();
+  bool BinFileOn() const { return binFile_.IsOpen(); }
+  // The port's log window while it is shown; null while hidden.
+  void SetLogWindow(PortLogSink* sink) { logWindow_ = sink; }
+  PortLogSink* LogWindow() const { return logWindow_; }
+
+  ByteHistograms& histograms() { return histograms_; }
+  const ByteHistograms& histograms() const { return histograms_; }
 
   TrafficCounters& counters() { return counters_; }
   const TrafficCounters& counters() const { return counters_; }
@@ -129,6 +164,7 @@ class AdditionalPort {
     void TextParserPacket(PortNumber port, std::string_view text, std::size_t length,
                           TimeStamp packetTime, bool hexMode) override;
     bool WantsAllTextForms() const override;
+    void PacketLine(std::string_view prefix, std::string_view text, LogColour colour) override;
 
    private:
     AdditionalPort& port_;
@@ -137,6 +173,10 @@ class AdditionalPort {
   void WriteOutput();
   void CarryOutEventActions();
   void Event(const std::string& message);
+  void WriteTextFileLine(std::string_view line);
+  // "Error write binary file 1" / "... 2".
+  std::string BinFileErrorText() const;
+  void FlushFilesWhenDue();
 
   const PortNumber number_;
   const AdditionalPortParts parts_;
@@ -153,7 +193,17 @@ class AdditionalPort {
   bool closeRequested_ = false;
   uint32_t baudRequested_ = 0;
   std::vector<uint8_t> slot_;
+  std::string slotLine_;
+  LogColour slotColour_ = 0;
   bool slotPending_ = false;
+  LogFile textFile_;
+  LogFile binFile_;
+  TimeStamp lastFileFlush_ = 0.0;
+  PortLogSink* logWindow_ = nullptr;
+  ByteHistograms histograms_;
+  // The packet being handed out was queued on the other port.
+  bool forwarded_ = false;
+  std::string lineText_;  // reused for the lines of each packet
   std::vector<uint8_t> output_;
   std::size_t outputDone_ = 0;
 };

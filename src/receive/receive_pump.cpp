@@ -287,6 +287,7 @@ void ReceivePump::ReadBufRxInLog() {
   line.colour = consumers_->PacketColour(
       shown, route_.ownColour ? route_.colour : windowSettings_.receivedColour);
   if (route_.mainLog) log_.MemoUpd(line);
+  consumers_->PacketLine(prefix_, shown, line.colour);
   consumers_->EmulatorTextPacket(prefix_, shown, mode);
   const bool hexMode = mode == ReadMode::kHex;
   consumers_->HexParserPacket(route_.port, texts_.hex, packetTime_, hexMode);

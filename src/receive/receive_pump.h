@@ -68,6 +68,11 @@ class ReceiveConsumers {
                                 bool /*hexMode*/) {}
   // 9: "After answering" send mode.
   virtual void AfterAnswer() {}
+  // Right after the main log's turn, whether or not it took the line: the
+  // packet's prefix (with the direction mark), text and final colour, for
+  // receivers that keep lines of their own.
+  virtual void PacketLine(std::string_view /*prefix*/, std::string_view /*text*/,
+                          LogColour /*colour*/) {}
   // Between the packet counter and the main log: the colour of the packet's
   // line, which a matching event watcher of an additional port may change.
   virtual LogColour PacketColour(std::string_view /*text*/, LogColour colour) { return colour; }

@@ -68,7 +68,8 @@ void MainTerminal::ConnectAdditionalPorts() {
       events_.WriteLogEvent(kAddPortNotAvailable, clock_.Now());
       return;
     }
-    if (Error e = aPorts_.Port(port - kFirstAPort).QueueSend(packet.bytes, packet.count);
+    if (Error e = aPorts_.Port(port - kFirstAPort).QueueSend(packet.bytes, packet.count,
+                                                                 packet.text, packet.colour);
         e.failed()) {
       events_.WriteLogEvent(e.message, clock_.Now());
     }

@@ -14,13 +14,16 @@ SettingsSession::SettingsSession(std::string folder, MainTerminal& terminal,
                                  ConfigurationAccess access)
     : config_(std::move(folder), access),
       hexParser_(config_.Folder(), kWindowColour),
-      terminal_(terminal) {}
+      terminal_(terminal),
+      addPortStore_(config_.Folder()),
+      addPorts_(addPortStore_, terminal.additionalPorts()) {}
 
 const std::vector<std::string_view>& SettingsSession::OwnFileNames() {
   static const std::vector<std::string_view> names = {
       kListConfigFileName,    kGlobalSettingsFileName,    kHistoryFileName,
       kEmulatorListsFileName, kEmulatorTemplatesFileName, kCustomTableFileName,
-      kCustomTemplatesFileName, kCommandListsFileName, kHexParserFileName};
+      kCustomTemplatesFileName, kCommandListsFileName, kHexParserFileName,
+      kAddPortsFileName};
   return names;
 }
 
@@ -72,6 +75,12 @@ LoadReport SettingsSession::StartUp() {
   const HexParserLoadReport hexReport = hexParser_.Load();
   for (const std::string& line : hexReport.notes) events.WriteLogEvent(line, now);
   for (const Error& e : hexReport.errors) events.WriteLogEvent(e.message, now);
+  // The A ports take their current sets before they can open.
+  const AddPortLoadReport addReport = addPortStore_.Load();
+  for (const std::string& line : addReport.notes) events.WriteLogEvent(line, now);
+  for (const Error& e : addReport.errors) events.WriteLogEvent(e.message, now);
+  addPorts_.ApplyCurrentSets();
+  addPortsLoaded_ = true;
   events.WriteLogEvent("=====================================", now);
   events.WriteLogEvent("Start terminal", now);
 
@@ -178,6 +187,7 @@ bool SettingsSession::SetEventLogWriteInFile(bool on) {
 
 Error SettingsSession::Shutdown() {
   terminal_.connection().Shutdown();
+  terminal_.additionalPorts().CloseAll();
   StoreLiveSettings();
   Error saved = config_.SaveAtExit();
   EventLog& events = terminal_.events();
@@ -193,6 +203,11 @@ Error SettingsSession::Shutdown() {
   Error hexSaved = hexParser_.SaveAtExit();
   if (hexSaved.failed()) events.WriteLogEvent(hexSaved.message, terminal_.clock().Now());
   if (!saved.failed()) saved = std::move(hexSaved);
+  if (addPortsLoaded_) {
+    Error addSaved = addPorts_.Save();
+    if (addSaved.failed()) events.WriteLogEvent(addSaved.message, terminal_.clock().Now());
+    if (!saved.failed()) saved = std::move(addSaved);
+  }
   terminal_.recording().Stop();
   events.WriteLogEvent("Stop terminal", terminal_.clock().Now());
   events.WriteLogEvent("*************************************", terminal_.clock().Now());

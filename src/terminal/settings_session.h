@@ -12,6 +12,8 @@
 
 #include "config/configuration.h"
 #include "parsers/hex_parser_settings_store.h"
+#include "ports/add_port_sets.h"
+#include "ports/add_port_settings_file.h"
 #include "terminal/main_terminal.h"
 
 namespace lorvex {
@@ -33,6 +35,9 @@ class SettingsSession {
   // The HEX parser's lists, read at start-up and written at exit.
   HexParserSettingsStore& hexParser() { return hexParser_; }
   MainTerminal& terminal() { return terminal_; }
+  // The A ports' sets and headers ("PortsAddCfg"), read at start-up, written
+  // when the ports' window closes and at exit.
+  AddPortSetBinding& addPorts() { return addPorts_; }
 
   // The start-up sequence of the settings: removes the temporary files of
   // interrupted saves, reads or creates the files (the
@@ -88,6 +93,9 @@ class SettingsSession {
   Configuration config_;
   HexParserSettingsStore hexParser_;
   MainTerminal& terminal_;
+  AddPortSettingsStore addPortStore_;
+  AddPortSetBinding addPorts_;
+  bool addPortsLoaded_ = false;
   bool eventLogWriteInFile_ = false;
 };
 
