@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/pty_pair.h"
@@ -22,14 +25,44 @@ struct ParserInput {
   std::string hex;
 };
 
+using CountedPacket = std::tuple<PortNumber, std::string, Direction, std::string>;
+
 class RecordingParsers final : public ReceiveConsumers {
  public:
   void HexParserPacket(PortNumber port, std::string_view hexText, TimeStamp, bool) override {
     packets.push_back({port, std::string(hexText)});
   }
+  void CountPacket(PortNumber port, std::string_view prefix, Direction direction,
+                   std::string_view text) override {
+    counted.emplace_back(port, std::string(prefix), direction, std::string(text));
+  }
   bool WantsAllTextForms() const override { return true; }
   std::vector<ParserInput> packets;
+  std::vector<CountedPacket> counted;
 };
+
+using PortLogLine = std::tuple<std::string, LogColour, Direction>;
+
+class RecordingPortLog final : public PortLogSink {
+ public:
+  void AddLine(std::string_view line, LogColour colour, Direction direction) override {
+    lines.emplace_back(std::string(line), colour, direction);
+  }
+  std::vector<PortLogLine> lines;
+};
+
+class RecordingSecondLog final : public SecondLogSink {
+ public:
+  void WriteSecondLogOnly(std::string_view line, LogColour) override {
+    lines.emplace_back(line);
+  }
+  std::vector<std::string> lines;
+};
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 struct APorts {
   SystemClock clock;
@@ -156,6 +189,86 @@ TEST(AdditionalPortTest, EventWatchersHighlightCountAndClose) {
   EXPECT_EQ(ports.log.Live().Colour(2), LogColour{1});
   ASSERT_FALSE(ports.events.Lines().empty());
   EXPECT_NE(ports.events.Lines().back().find("PortA 1: closed by an event"), std::string::npos);
+}
+
+// Every receiver of A1 gets its copy of one packet: the binary file its bytes,
+// the text file, the port's log window and the second log its line with the
+// direction mark; A2, which sends the forwarded packet, shows it as sent with
+// "> "; the packet counter counts it as sent on A2 and received on A1; the
+// byte histograms count it on both sides. A packet of the main window's
+// "A_1" goes into the text file and the log window as a sent line.
+TEST(AdditionalPortTest, EveryReceiverGetsItsCopyOfAPacket) {
+  APorts ports;
+  test::TempDir dir;
+  PtyPair peer1;
+  PtyPair peer2;
+  RecordingPortLog log1;
+  RecordingPortLog log2;
+  RecordingSecondLog second;
+  ports.log.SetSecondLog(&second);
+  AddPortSet set = ThreeByteHexSet();
+  set.portPrefix = false;
+  set.dirPrefix = true;
+  set.toOtherPort = true;
+  set.toSecondLog = true;
+  ports.a1.ApplySet(set);
+  ports.a1.SetLogWindow(&log1);
+  ports.a2.SetLogWindow(&log2);
+  ASSERT_FALSE(ports.a1.StartTextFile(dir.File("a1.txt"), LogFileMode::kReplace).failed());
+  ASSERT_FALSE(ports.a1.StartBinFile(dir.File("a1.bin"), LogFileMode::kReplace).failed());
+  ASSERT_FALSE(ports.a1.Open(peer1.SlavePath(), LineSettings{}, false).failed());
+  ASSERT_FALSE(ports.a2.Open(peer2.SlavePath(), LineSettings{}, false).failed());
+
+  peer1.Write(std::string("\x41\x42\x41", 3));
+  ASSERT_TRUE(ports.TickUntil([&] { return ports.a2.counters().Sent == 3; }));
+  const LogColour colour = 0x00123456;
+  EXPECT_EQ(log1.lines, (std::vector<PortLogLine>{{"< 41 42 41 ", colour, Direction::kReceived}}));
+  EXPECT_EQ(log2.lines, (std::vector<PortLogLine>{{"> 41 42 41 ", colour, Direction::kSent}}));
+  EXPECT_EQ(second.lines, std::vector<std::string>{"< 41 42 41 "});
+  EXPECT_EQ(ports.parsers.counted,
+            (std::vector<CountedPacket>{{kLastAPort, "", Direction::kSent, "41 42 41 "},
+                                        {kFirstAPort, "", Direction::kReceived, "41 42 41 "}}));
+  EXPECT_EQ(ports.a1.histograms().received[0x41], 2u);
+  EXPECT_EQ(ports.a1.histograms().received[0x42], 1u);
+  EXPECT_EQ(ports.a2.histograms().sent[0x41], 2u);
+  EXPECT_EQ(ports.a1.histograms().sent[0x41], 0u);
+
+  const uint8_t ab[] = {'A', 'B'};
+  ASSERT_FALSE(ports.a1.QueueSend(ab, 2, "> AB", 0x000000FF).failed());
+  std::string out;
+  ASSERT_TRUE(ports.TickUntil([&] {
+    const std::vector<uint8_t> got = peer1.Read(16, std::chrono::milliseconds(5));
+    out.append(got.begin(), got.end());
+    return out == "AB";
+  }));
+  EXPECT_EQ(log1.lines.back(), (PortLogLine{"> AB", 0x000000FF, Direction::kSent}));
+  ASSERT_FALSE(ports.a1.StopTextFile().failed());
+  ASSERT_FALSE(ports.a1.StopBinFile().failed());
+  EXPECT_EQ(FileText(dir.File("a1.txt")), "< 41 42 41 \r\n> AB\r\n");
+  EXPECT_EQ(FileText(dir.File("a1.bin")), "ABA");
+}
+
+// A file that cannot be written stops by itself with an event line; the
+// port goes on.
+TEST(AdditionalPortTest, AFileThatCannotBeWrittenStopsWithAnEventLine) {
+  APorts ports;
+  PtyPair pty;
+  ports.a1.ApplySet(ThreeByteHexSet());
+  ASSERT_FALSE(ports.a1.StartTextFile("/dev/full", LogFileMode::kAppend).failed());
+  ASSERT_FALSE(ports.a1.StartBinFile("/dev/full", LogFileMode::kAppend).failed());
+  ASSERT_FALSE(ports.a1.Open(pty.SlavePath(), LineSettings{}, false).failed());
+  pty.Write(std::string("\x01\x02\x03", 3));
+  ASSERT_TRUE(ports.TickUntil([&] { return !ports.a1.TextFileOn() && !ports.a1.BinFileOn(); }));
+  bool binary = false;
+  bool text = false;
+  for (const std::string& line : ports.events.Lines()) {
+    binary = binary || line.find("Error write binary file 1") != std::string::npos;
+    text = text || line.find("PortA 1: the text file stopped") != std::string::npos;
+  }
+  EXPECT_TRUE(binary);
+  EXPECT_TRUE(text);
+  EXPECT_TRUE(ports.a1.IsOpen());
+  EXPECT_EQ(ports.Lines(), 1u);
 }
 
 }  // namespace
