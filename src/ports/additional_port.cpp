@@ -32,6 +32,7 @@ Error AdditionalPort::Open(const std::string& path, const LineSettings& line, bo
   receiver_.pump().SetPortName(path);
   if (live_.clearOnClose) ResetCounters();
   receiver_.StartReading(device_);
+  if (openStateHook_) openStateHook_(number_, true, path);
   return Error::None();
 }
 
@@ -42,6 +43,7 @@ void AdditionalPort::Close() {
   output_.clear();
   outputDone_ = 0;
   if (live_.clearOnClose) receiver_.Reset();
+  if (openStateHook_) openStateHook_(number_, false, {});
 }
 
 void AdditionalPort::ApplySet(const AddPortSet& set) {

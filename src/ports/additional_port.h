@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,10 @@ class AdditionalPort {
   // The live settings: the port's current set as the controls changed it.
   void ApplySet(const AddPortSet& set);
   const AddPortSet& Live() const { return live_; }
+  // Called after every open and close (an event's "Close port" included):
+  // the main window's "A_1"/"A_2" follow it.
+  using OpenStateHook = std::function<void(PortNumber, bool open, const std::string& name)>;
+  void SetOpenStateHook(OpenStateHook hook) { openStateHook_ = std::move(hook); }
   // "Additional port 2" / "Additional port 1": the port packets are sent on.
   void SetOtherPort(AdditionalPort* other) { other_ = other; }
   // "Track events": the watchers run only while it is on; each toggle sets
@@ -200,6 +205,7 @@ class AdditionalPort {
   LogFile binFile_;
   TimeStamp lastFileFlush_ = 0.0;
   PortLogSink* logWindow_ = nullptr;
+  OpenStateHook openStateHook_;
   ByteHistograms histograms_;
   // The packet being handed out was queued on the other port.
   bool forwarded_ = false;

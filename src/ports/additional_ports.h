@@ -21,6 +21,9 @@ class AdditionalPorts {
 
   void Tick();
   void CloseAll();
+  void SetOpenStateHook(const AdditionalPort::OpenStateHook& hook) {
+    for (auto& port : ports_) port->SetOpenStateHook(hook);
+  }
 
  private:
   std::array<std::unique_ptr<AdditionalPort>, 2> ports_;

@@ -75,6 +75,13 @@ void MainTerminal::ConnectAdditionalPorts() {
     }
   };
   send_.SetHooks(std::move(hooks));
+  // "A_1"/"A_2" are enabled and named after the port while it is open: the
+  // caption without "/dev/", the hint the whole path.
+  aPorts_.SetOpenStateHook([this](PortNumber port, bool open, const std::string& path) {
+    std::string_view caption = path;
+    if (caption.starts_with("/dev/")) caption.remove_prefix(5);
+    send_.SetAddPortButton(port, open, path, std::string(caption));
+  });
 }
 
 void MainTerminal::ConnectSendingModes() {

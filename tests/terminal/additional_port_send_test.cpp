@@ -28,7 +28,13 @@ TEST(AdditionalPortSend, SlotWaitsForTheOpenAndTheNewestPacketGoesOut) {
   terminal.AdditionalPortsTick();
   EXPECT_TRUE(a1.SendPending());  // closed: it waits
 
+  EXPECT_FALSE(terminal.send().AddPortButtonOf(kFirstAPort).enabled);
   ASSERT_FALSE(a1.Open(pty.SlavePath(), LineSettings{}, false).failed());
+  // "A_1" follows the port: enabled, captioned without "/dev/", the path as hint.
+  const AddPortButton& button = terminal.send().AddPortButtonOf(kFirstAPort);
+  EXPECT_TRUE(button.enabled);
+  EXPECT_EQ(button.hint, pty.SlavePath());
+  EXPECT_EQ("/dev/" + button.caption, pty.SlavePath());
   std::string got;
   ASSERT_TRUE(test::WaitUntil([&] {
     terminal.AdditionalPortsTick();
@@ -39,6 +45,10 @@ TEST(AdditionalPortSend, SlotWaitsForTheOpenAndTheNewestPacketGoesOut) {
   EXPECT_EQ(got, "second\r");
   EXPECT_FALSE(a1.SendPending());
   EXPECT_EQ(a1.counters().Sent, 7u);
+
+  a1.Close();
+  EXPECT_FALSE(button.enabled);
+  EXPECT_EQ(button.caption, "");
 
   (void)terminal.send().SendToAddPort("hub", "", SendMode::kAscii, kFirstBPort);
   ASSERT_FALSE(terminal.events().Lines().empty());

@@ -527,6 +527,7 @@ void TFormParser::ParserSettingsClosed() {
 }
 
 void TFormParser::ParserFeedRequested(int port) {
+  if (feedHook_ && feedHook_(port)) return;
   const auto items = lorvex::HexParamEditor::SourcePortItems();
   const auto index = static_cast<std::size_t>(port);
   const std::string name = port >= 0 && index < items.size() ? items[index] : std::to_string(port);

@@ -60,6 +60,9 @@ class TFormParser : public QWidget {
   TFormParser(lorvex::MainTerminal& terminal, QWidget* mainWindow);
   ~TFormParser() override;
 
+  // Switches on the "Parsers" receiver of the port a parser was given as its
+  // source; false when that port cannot feed the parsers (yet).
+  void SetParserFeedHook(std::function<bool(int port)> hook) { feedHook_ = std::move(hook); }
   // The session's lists, once they are loaded: the engine is made over them
   // and handed to the terminal's receive feed (switched off). Until then the
   // window cannot be opened.
@@ -196,6 +199,7 @@ class TFormParser : public QWidget {
 
   lorvex::MainTerminal& terminal_;
   lorvex::HexParserSettingsStore* store_ = nullptr;
+  std::function<bool(int port)> feedHook_;
   QWidget* mainWindow_;
   ParserLogSink parserLogSink_;  // before outputs_, which refers to it
   BarValueSink barValueSink_;    // likewise

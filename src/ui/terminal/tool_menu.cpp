@@ -127,6 +127,11 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
     return dir.empty() ? terminal_.recording().ProgramDir() : dir;
   });
   ConnectParserLog();
+  parser_->SetParserFeedHook([this](int port) {
+    if (session_ == nullptr || port < lorvex::kFirstAPort || port > lorvex::kLastAPort) return false;
+    session_->addPorts().ForceParserFeed(port - lorvex::kFirstAPort);
+    return true;
+  });
 
   connect(menuButton_, &QPushButton::clicked, this, &ToolMenu::BtAddFunctionsClick);
   connect(modeButton_, &QPushButton::clicked, this, &ToolMenu::MonDialogClick);
