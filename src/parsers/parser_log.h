@@ -10,6 +10,8 @@
 namespace lorvex {
 
 inline constexpr std::string_view kParserLogCaption = "ParserHEX Log";
+inline constexpr std::string_view kParserLogStartCaption = kWindowLogStartCaption;
+inline constexpr std::string_view kParserLogStopCaption = kWindowLogStopCaption;
 
 using ParserLog = WindowTextLog;
 
