@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <map>
 
+#include "ui/ports/port_log_window.h"
 #include "window_rig.h"
 
 namespace {
@@ -88,6 +89,9 @@ class GlossaryTest : public QObject {
  private slots:
   void everyNamedControlHasARowAndEveryRowAControl() {
     lorvex::uitest::WindowRig<lorvex::ManualClock> rig;
+    // Windows the main window does not make itself yet are made here.
+    TFormPort1Log port1Log(rig.prompt, nullptr);
+    TFormPort2Log port2Log(rig.prompt, nullptr);
     const auto controls = NamedControls(rig.window);
     const QList<Row> rows = GlossaryRows();
 

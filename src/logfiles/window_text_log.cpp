@@ -1,4 +1,4 @@
-#include "parsers/parser_log.h"
+#include "logfiles/window_text_log.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,21 +13,21 @@ std::string Reason(int err) { return std::strerror(err != 0 ? err : EIO); }
 
 }  // namespace
 
-ParserLog::~ParserLog() { (void)StopFile(); }  // nobody is left to tell
+WindowTextLog::~WindowTextLog() { (void)StopFile(); }  // nobody is left to tell
 
-void ParserLog::Open(uint32_t background) {
+void WindowTextLog::Open(uint32_t background) {
   background_ = background;
   open_ = true;
 }
 
-Error ParserLog::Close() {
+Error WindowTextLog::Close() {
   Error e = StopFile();
   chars_ = 0;
   open_ = false;
   return e;
 }
 
-ParserLog::Added ParserLog::AddLine(std::string_view line) {
+WindowTextLog::Added WindowTextLog::AddLine(std::string_view line) {
   Added added;
   if (!open_) return added;
   if (chars_ > kMaxChars) {
@@ -39,7 +39,7 @@ ParserLog::Added ParserLog::AddLine(std::string_view line) {
   return added;
 }
 
-Error ParserLog::StartFile(const std::string& path) {
+Error WindowTextLog::StartFile(const std::string& path) {
   if (Error e = StopFile(); e.failed()) return e;
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -52,7 +52,7 @@ Error ParserLog::StartFile(const std::string& path) {
   return Error::None();
 }
 
-Error ParserLog::StopFile() {
+Error WindowTextLog::StopFile() {
   if (file_ == nullptr) return Error::None();
   errno = 0;
   const bool ok = std::fclose(file_) == 0;
@@ -64,7 +64,7 @@ Error ParserLog::StopFile() {
   return Error::Make(ErrorCode::kIo, "Close file error: " + PathText(path) + ": " + Reason(err));
 }
 
-Error ParserLog::WriteToFile(std::string_view line) {
+Error WindowTextLog::WriteToFile(std::string_view line) {
   if (file_ == nullptr) return Error::None();
   errno = 0;
   // Flushed per line: what the window showed is in the file even if the
