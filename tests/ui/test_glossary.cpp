@@ -11,6 +11,9 @@
 #include <QtTest>
 #include <map>
 
+#include "ports/add_port_sets.h"
+#include "support/pty_pair.h"
+#include "ui/ports/add_ports_window.h"
 #include "window_rig.h"
 
 namespace {
@@ -88,6 +91,11 @@ class GlossaryTest : public QObject {
  private slots:
   void everyNamedControlHasARowAndEveryRowAControl() {
     lorvex::uitest::WindowRig<lorvex::ManualClock> rig;
+    // The ports' window, a top-level window of its own over the same core.
+    lorvex::test::TempDir folder;
+    lorvex::AddPortSettingsStore addPortStore(folder.Path());
+    lorvex::AddPortSetBinding addPortBinding(addPortStore, rig.terminal.additionalPorts());
+    TFormAddPorts addPorts(rig.terminal, addPortBinding);
     const auto controls = NamedControls(rig.window);
     const QList<Row> rows = GlossaryRows();
 
