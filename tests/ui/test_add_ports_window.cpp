@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 #include <array>
 #include <cstdio>
@@ -30,6 +31,8 @@
 #include "ui/ports/add_ports_window.h"
 #include "ui/widgets/ui_path.h"
 #include "ui/widgets/ui_text.h"
+#include "ui/widgets/up_down_buttons.h"
+#include "ui/widgets/widget_colours.h"
 
 namespace {
 
@@ -119,16 +122,19 @@ struct PortNames {
   const char* colour;
   const char* received;
   const char* textFile;
+  const char* firstSequenceBox;
+  const char* firstSequenceByte;
+  const char* pauseUpDown;
 };
 
 const PortNames kPorts[2] = {
     {0, "chk3", "ChSendMainLog0", "ChSendParser0", "ChSendAddPort0",
      {"chkChSep0A", "chkChSep0D", "chkChSep00", "chkChSep0D0A"}, "chkChSepTime",
      "edtEdtPauseRx", "Edt24", "BtPrevSet1", "BtNextSet1", "BtSetList1", "lstSets1",
-     "cbbPortName1", "BtConnect1", "req5", "lblReceived1", "ChTextFile1"},
+     "cbbPortName1", "BtConnect1", "req5", "lblReceived1", "ChTextFile1", "chk7", "edt100", "ud1"},
     {1, "CheckBox1", "ChSendMainLog1", "ChSendParser1", "ChSendAddPort1",
      {"chk16", "chk17", "chk15", "chk14"}, "chk18", "edt1", "Edt25", "Bt4", "Bt5", "Bt9", "lst2",
-     "cbbPortName2", "BtConnect2", "req2", "lblReceived2", "ChTextFile2"},
+     "cbbPortName2", "BtConnect2", "req2", "lblReceived2", "ChTextFile2", "chk20", "edt4", "ud3"},
 };
 
 bool Checked(Rig& rig, const char* name) { return rig.Find<QCheckBox>(name)->isChecked(); }
@@ -156,6 +162,8 @@ class AddPortsWindowTest : public QObject {
  private slots:
   void firstStartShowsSetOneAndSetsKeepTheirTicks();
   void trackEventsShowsTheEventAreaAndWidensTheWindow();
+  void separationControlsWriteTheSetAndLightTheirEdits();
+  void eventsHighlightCountAndCloseThePort();
   void openPortPutsItsPacketsIntoTheMainLogInItsColour();
   void failedOpensSaySo();
   void textFileRecordsThePortsLines();
@@ -220,6 +228,68 @@ void AddPortsWindowTest::trackEventsShowsTheEventAreaAndWidensTheWindow() {
   QCOMPARE(track->text(), QString("Track events"));
   QVERIFY(!rig.session.addPorts().TrackEvents());
   QVERIFY(!rig.Find("pnlEvents2")->isVisible());
+}
+
+void AddPortsWindowTest::separationControlsWriteTheSetAndLightTheirEdits() {
+  TempDir dir;
+  Rig rig(dir.Path());
+  for (const PortNames& p : kPorts) {
+    const lorvex::SeparationSettings& live =
+        rig.terminal.additionalPorts().Port(p.port).receiver().separation();
+    auto* byte = rig.Find<QLineEdit>(p.firstSequenceByte);
+    byte->clear();
+    QTest::keyClicks(byte, "ab");
+    QCOMPARE(live.after[0].bytes[0], uint8_t{0xAB});
+    QCOMPARE(byte->toolTip(), QString("Dec: 171"));
+    QVERIFY(FieldColour(byte) != kLime);
+    rig.Click(p.firstSequenceBox);
+    QVERIFY(live.after[0].on);
+    QCOMPARE(FieldColour(byte), kLime);
+    QVERIFY(rig.session.addPorts().Current(p.port).separation.after[0].on);
+
+    auto* pause = rig.Find<QLineEdit>(p.pauseEdit);
+    QCOMPARE(FieldColour(pause), kLime);
+    QTest::mouseClick(rig.Find<UpDownButtons>(p.pauseUpDown)->UpButton(), Qt::LeftButton);
+    QCOMPARE(pause->text(), QString("150"));
+    QCOMPARE(live.pauseMs, 150);
+    rig.Click(p.pauseOn);
+    QVERIFY(!live.pauseOn);
+    QVERIFY(FieldColour(pause) != kLime);
+  }
+}
+
+void AddPortsWindowTest::eventsHighlightCountAndCloseThePort() {
+  TempDir dir;
+  Rig rig(dir.Path());
+  rig.window->show();
+  PtyPair pty;
+  rig.Connect("cbbPortName1", "BtConnect1", pty.SlavePath());
+  rig.Click("BtTrackEvents");
+  QTest::keyClicks(rig.Find<QLineEdit>("Edt26"), "OK");
+  QCOMPARE(rig.session.addPorts().Current(0).event1.text, std::string("OK"));
+  rig.colour = QColor(0x80, 0x00, 0x40);
+  QTest::mouseClick(rig.Find("req10"), Qt::LeftButton);
+
+  pty.Write("all OK here\r\n");
+  QTRY_VERIFY_WITH_TIMEOUT(LineColour(rig.terminal.log().Live(), "all OK here") >= 0, 10000);
+  QCOMPARE(LineColour(rig.terminal.log().Live(), "all OK here"), int64_t{ToBgr(rig.colour)});
+  QTRY_COMPARE_WITH_TIMEOUT(rig.Find<QLabel>("lblEventCount1Port1")->text(), QString("1"), 5000);
+  QCOMPARE(FieldColour(rig.Find("grpEvent1Port1")), kYellow);
+
+  // "Close port": the core closes the port, the window follows.
+  rig.Click("ChClosePort");
+  rig.states.clear();
+  pty.Write("OK, bye\r\n");
+  QTRY_COMPARE_WITH_TIMEOUT(rig.Find<QPushButton>("BtConnect1")->text(), QString("Connect"), 10000);
+  QVERIFY(!rig.terminal.additionalPorts().Port(0).IsOpen());
+  QVERIFY(rig.Find("cbbPortName1")->isEnabled());
+  QCOMPARE(rig.states.size(), std::size_t{1});
+  QVERIFY(!rig.states[0].open);
+
+  // Switching the tracking off and on starts the counters at 0.
+  rig.Click("BtTrackEvents");
+  rig.Click("BtTrackEvents");
+  QTRY_COMPARE_WITH_TIMEOUT(rig.Find<QLabel>("lblEventCount1Port1")->text(), QString("0"), 5000);
 }
 
 void AddPortsWindowTest::openPortPutsItsPacketsIntoTheMainLogInItsColour() {

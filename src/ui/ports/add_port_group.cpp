@@ -81,6 +81,11 @@ void ShowByte(HexByteEdit* edit, uint8_t value) {
   edit->setToolTip(QString::fromStdString(lorvex::HexByteHint(value)));
 }
 
+// The rows of "After sequence", in the order of SeparationSettings::AfterRule,
+// captioned as on the main port's page.
+constexpr const char* kAfterRuleCaptions[8] = {"Seq. 1", "Seq. 2", "Seq. 3", "Byte 1",
+                                               "Seq. 4", "Seq. 5", "Seq. 6", "Byte 2"};
+
 QColor RuleColour(bool on) { return on ? kLime : QColor(); }
 
 // PaintField for fields the timer repaints: only a change costs a repaint.
@@ -322,7 +327,7 @@ AddPortGroup::AddPortGroup(int port, const AddPortGroupNames& names,
     g->setVerticalSpacing(2);
     for (std::size_t rule = 0; rule < after_.size(); ++rule) {
       const int r = static_cast<int>(rule);
-      after_[rule].box = MakeCheck(group, n.afterBoxes[rule], QString());
+      after_[rule].box = MakeCheck(group, n.afterBoxes[rule], kAfterRuleCaptions[rule]);
       g->addWidget(after_[rule].box, r, 0);
       connect(after_[rule].box, &QCheckBox::clicked, this, [this, rule](bool on) {
         Edit([rule, on](Set& s) { s.separation.after[rule].on = on; });
