@@ -201,6 +201,13 @@ void AddPortsWindowTest::firstStartShowsSetOneAndSetsKeepTheirTicks() {
     QVERIFY(Checked(rig, p.forward));
     QVERIFY(rig.session.addPorts().Current(p.port).toOtherPort);
   }
+  // "Fast port reading" on either port runs the timer without a pause.
+  for (const char* fast : {"ChFastRead1", "ChFastRead2"}) {
+    rig.Click(fast);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.window->TickInterval(), 0, 5000);
+    rig.Click(fast);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.window->TickInterval(), TFormAddPorts::kTickMs, 5000);
+  }
   // The other port's sets did not move with them.
   QCOMPARE(rig.session.addPorts().CurrentSet(0), 2);
   QCOMPARE(rig.session.addPorts().CurrentSet(1), 2);
@@ -295,6 +302,7 @@ void AddPortsWindowTest::eventsHighlightCountAndCloseThePort() {
 void AddPortsWindowTest::openPortPutsItsPacketsIntoTheMainLogInItsColour() {
   TempDir dir;
   Rig rig(dir.Path());
+  rig.window->show();
   const std::vector<QColor> colours = {QColor(0x12, 0x34, 0x56), QColor(0xAB, 0xCD, 0xEF)};
   for (const PortNames& p : kPorts) {
     PtyPair pty;
@@ -342,7 +350,16 @@ void AddPortsWindowTest::failedOpensSaySo() {
   QVERIFY(!events.empty());
   QVERIFY(events.back().find("PortA 1") != std::string::npos);
 
+  // A baud text of 8 digits is painted red and the port opens at 1200.
+  PtyPair pty;
+  rig.Find<QComboBox>("cbbBaud1")->setEditText("12345678");
   rig.prompt.messages.clear();
+  rig.Connect("cbbPortName1", "BtConnect1", pty.SlavePath());
+  QVERIFY(rig.terminal.additionalPorts().Port(0).IsOpen());
+  QCOMPARE(rig.terminal.additionalPorts().Port(0).Line().baudRate, 1200u);
+  QCOMPARE(FieldColour(rig.Find("cbbBaud1")), kRed);
+  QVERIFY(rig.prompt.messages.empty());
+
   rig.Connect("cbbPortName2", "BtConnect2", "");
   QCOMPARE(rig.prompt.messages, std::vector<std::string>{"Choose your port!"});
   QVERIFY(!rig.terminal.additionalPorts().Port(1).IsOpen());
@@ -396,8 +413,11 @@ void AddPortsWindowTest::closingWritesTheSettingsTheNextStartReads() {
     Rig rig(dir.Path());
     rig.window->show();
     PtyPair pty;
+    rig.Find<QComboBox>("cbbBaud2")->setEditText("9600");
+    rig.Find<QComboBox>("cbb13")->setCurrentIndex(1);  // RTS/CTS
     rig.Connect("cbbPortName2", "BtConnect2", pty.SlavePath());
     QVERIFY(rig.terminal.additionalPorts().Port(1).IsOpen());
+    QCOMPARE(rig.terminal.additionalPorts().Port(1).Line().baudRate, 9600u);
 
     // Set 3 of A2 from the set list, renamed.
     rig.Click("Bt9");
@@ -427,6 +447,9 @@ void AddPortsWindowTest::closingWritesTheSettingsTheNextStartReads() {
   QCOMPARE(next.Find<QLineEdit>("Edt25")->text(), QString("bridge"));
   QVERIFY(next.Find("Bt4")->isEnabled());
   QCOMPARE(next.session.addPorts().CurrentSet(0), 1);
+  // The line settings come back as they were opened.
+  QCOMPARE(next.Find<QComboBox>("cbbBaud2")->currentText(), QString("9600"));
+  QCOMPARE(next.Find<QComboBox>("cbb13")->currentText(), QString("RTS/CTS"));
 }
 
 QTEST_MAIN(AddPortsWindowTest)

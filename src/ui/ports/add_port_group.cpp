@@ -646,6 +646,8 @@ void AddPortGroup::CloseForWindow() {
 void AddPortGroup::Refresh() {
   // A port the core closed by itself (event "Close port").
   if (aport_.IsOpen() != shownOpen_) ShowLineState();
+  // A hidden window still ticks the ports, but has nothing to show.
+  if (!isVisible()) return;
   if (aport_.IsOpen()) {
     const uint32_t rate = aport_.Line().baudRate;
     if (baud_->currentText() != QString::number(rate)) {

@@ -135,6 +135,7 @@ void TFormAddPorts::closeEvent(QCloseEvent* event) {
 
 void TFormAddPorts::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  for (AddPortGroup* g : groups_) g->Refresh();
   StartTimer();
 }
 
