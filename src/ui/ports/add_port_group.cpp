@@ -175,10 +175,7 @@ AddPortGroup::AddPortGroup(int port, const AddPortGroupNames& names,
       {SetCheck(n.parsers, "Parsers ", &Set::toParsers), {0, 2}},
       {SetCheck(n.forward, n.forwardCaption, &Set::toOtherPort), {1, 0}},
   };
-  for (const auto& [box, at] : placed) {
-    box->setParent(receivers);
-    rgrid->addWidget(box, at.first, at.second);
-  }
+  for (const auto& [box, at] : placed) rgrid->addWidget(box, at.first, at.second);
   textFile_ = MakeCheck(receivers, n.textFile, "Text file");
   binFile_ = MakeCheck(receivers, n.binFile, "Bin file");
   viewFile_ = MakeButton(receivers, n.viewFile, "View file");
