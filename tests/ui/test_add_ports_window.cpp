@@ -283,6 +283,19 @@ void AddPortsWindowTest::eventsHighlightCountAndCloseThePort() {
   QTRY_COMPARE_WITH_TIMEOUT(rig.Find<QLabel>("lblEventCount1Port1")->text(), QString("1"), 5000);
   QCOMPARE(FieldColour(rig.Find("grpEvent1Port1")), kYellow);
 
+  // Slot 2 "Set baudrate": the port runs at the new rate and the list shows it.
+  QTest::keyClicks(rig.Find<QLineEdit>("Edt28"), "speed");
+  auto* rate = rig.Find<QLineEdit>("Edt29");
+  rate->clear();
+  QTest::keyClicks(rate, "9600");
+  rig.Click("CheckBox8");
+  QCOMPARE(rig.session.addPorts().Current(0).event2.baudRate, 9600u);
+  pty.Write("speed up\r\n");
+  QTRY_COMPARE_WITH_TIMEOUT(rig.Find<QComboBox>("cbbBaud1")->currentText(), QString("9600"),
+                            10000);
+  QCOMPARE(rig.terminal.additionalPorts().Port(0).Line().baudRate, 9600u);
+  QCOMPARE(rig.Find<QLabel>("lblEventCount2Port1")->text(), QString("1"));
+
   // "Close port": the core closes the port, the window follows.
   rig.Click("ChClosePort");
   rig.states.clear();
