@@ -97,7 +97,9 @@ void TFormAddPorts::Tick() {
 void TFormAddPorts::BringForward() {
   if (isActiveWindow()) return;
   showNormal();
-  if (QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen()) {
+  QScreen* screen = this->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
