@@ -1,7 +1,7 @@
 // The window "Add ports [1..2]": a first start shows set 1 with its
 // defaults on both ports, set switching keeps each set's ticks, a port opened
 // on a pseudo-terminal puts its packets into the main log in its colour, a
-// failed open says so, "Text file" records the port's lines through the file
+// failed open says so, "Text file" and "Bin file" record the port through the file
 // dialog and the recording question, and closing the window closes the
 // ports and writes "PortsAddCfg", which the next start reads back.
 
@@ -411,6 +411,22 @@ void AddPortsWindowTest::textFileRecordsThePortsLines() {
   QCOMPARE(rig.fileTitles.back(), QString("Select a file to view the log"));
   QCOMPARE(rig.viewed, QStringList{FromPath(log)});
   QVERIFY(FileText(log).find("first line") != std::string::npos);
+
+  // "Bin file" appends the packets' bytes; unticking offers nothing to view.
+  const std::string bin = dir.File("a1.bin");
+  { std::ofstream(bin, std::ios::binary) << "old:"; }
+  rig.prompt.choice = 1;  // "Append"
+  rig.files = {FromPath(bin)};
+  rig.Click("ChBinFile1");
+  QCOMPARE(rig.fileTitles.back(), QString("Select a file to record"));
+  QVERIFY(Checked(rig, "ChBinFile1"));
+  pty.Write("raw\r\n");
+  QTRY_VERIFY_WITH_TIMEOUT(LineColour(rig.terminal.log().Live(), "raw") >= 0, 10000);
+  const qsizetype dialogs = rig.fileTitles.size();
+  rig.Click("ChBinFile1");
+  QVERIFY(!Checked(rig, "ChBinFile1"));
+  QCOMPARE(rig.fileTitles.size(), dialogs);
+  QCOMPARE(FileText(bin), std::string("old:raw\r\n"));
 
   // "Change mind" leaves the recording off.
   rig.prompt.choice = 2;
