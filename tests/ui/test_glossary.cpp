@@ -12,6 +12,9 @@
 #include <map>
 
 #include "ui/ports/port_log_window.h"
+#include "ports/add_port_sets.h"
+#include "support/pty_pair.h"
+#include "ui/ports/add_ports_window.h"
 #include "window_rig.h"
 
 namespace {
@@ -92,6 +95,11 @@ class GlossaryTest : public QObject {
     // Windows the main window does not make itself yet are made here.
     TFormPort1Log port1Log(rig.prompt, nullptr);
     TFormPort2Log port2Log(rig.prompt, nullptr);
+    // The ports' window, a top-level window of its own over the same core.
+    lorvex::test::TempDir folder;
+    lorvex::AddPortSettingsStore addPortStore(folder.Path());
+    lorvex::AddPortSetBinding addPortBinding(addPortStore, rig.terminal.additionalPorts());
+    TFormAddPorts addPorts(rig.terminal, addPortBinding);
     const auto controls = NamedControls(rig.window);
     const QList<Row> rows = GlossaryRows();
 
