@@ -11,7 +11,6 @@
 #include <QtTest>
 #include <map>
 
-#include "ui/ports/port_log_window.h"
 #include "ports/add_port_sets.h"
 #include "support/pty_pair.h"
 #include "ui/ports/add_ports_window.h"
@@ -92,10 +91,8 @@ class GlossaryTest : public QObject {
  private slots:
   void everyNamedControlHasARowAndEveryRowAControl() {
     lorvex::uitest::WindowRig<lorvex::ManualClock> rig;
-    // Windows the main window does not make itself yet are made here.
-    TFormPort1Log port1Log(rig.prompt, nullptr);
-    TFormPort2Log port2Log(rig.prompt, nullptr);
-    // The ports' window, a top-level window of its own over the same core.
+    // The ports' window, which the main window makes once settings are
+    // loaded (this rig loads none).
     lorvex::test::TempDir folder;
     lorvex::AddPortSettingsStore addPortStore(folder.Path());
     lorvex::AddPortSetBinding addPortBinding(addPortStore, rig.terminal.additionalPorts());

@@ -133,6 +133,7 @@ void TFormAddPorts::closeEvent(QCloseEvent* event) {
   }
   timer_.stop();
   event->accept();
+  emit Closed();
 }
 
 void TFormAddPorts::showEvent(QShowEvent* event) {

@@ -55,6 +55,10 @@ class TFormAddPorts : public QWidget {
   bool Ticking() const { return timer_.isActive(); }
   int TickInterval() const { return timer_.interval(); }
 
+ signals:
+  // The window closed: both ports are closed and "PortsAddCfg" is written.
+  void Closed();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -9,6 +9,8 @@
 
 #include "terminal/settings_session.h"
 #include "ui/charts/bar_chart_link.h"
+#include "ui/ports/add_ports_window.h"
+#include "ui/ports/port_log_window.h"
 #include "ui/charts/bar_chart_window.h"
 #include "ui/cmdlist/command_list_window.h"
 #include "ui/emulator/answer_emulator_window.h"
@@ -107,6 +109,8 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   cmdListButton_ = AddMenuButton("BtListCmd", "Cmd list mode ", "Additional command list");
   parserButton_ = AddMenuButton("BtParser", "Parser HEX", nullptr);
   parserButton_->setEnabled(false);  // until the settings are there
+  addPortsButton_ = AddMenuButton("BtAddPorts", "Add ports [1..2]", nullptr);
+  addPortsButton_->setEnabled(false);  // until the settings are there
 
   sentCommands_ = new TDataSendLog(terminal_, window_);
   directories_ = new TSettings(terminal_.prompt(), window_);
@@ -122,10 +126,13 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   multiGraph_->AttachTo(parser_);
   parserLog_ = new ParserLogWindow(terminal_.prompt(), window_);
   parserLog_->SetLogFontSettings(&terminal_.windowSettings());
-  parserLog_->SetLogFolder([this] {
-    const std::string dir = session_ != nullptr ? session_->config().Global().logDir : "";
-    return dir.empty() ? terminal_.recording().ProgramDir() : dir;
-  });
+  parserLog_->SetLogFolder([this] { return LogFolder(); });
+  portLogs_[0] = new TFormPort1Log(terminal_.prompt(), window_);
+  portLogs_[1] = new TFormPort2Log(terminal_.prompt(), window_);
+  for (PortLogWindow* log : portLogs_) {
+    log->SetLogFontSettings(&terminal_.windowSettings());
+    log->SetLogFolder([this] { return LogFolder(); });
+  }
   ConnectParserLog();
   parser_->SetParserFeedHook([this](int port) {
     if (session_ == nullptr || port < lorvex::kFirstAPort || port > lorvex::kLastAPort) return false;
@@ -143,6 +150,7 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   connect(customTableButton_, &QPushButton::clicked, this, &ToolMenu::BtTableCustomClick);
   connect(cmdListButton_, &QPushButton::clicked, this, &ToolMenu::BtListCmdClick);
   connect(parserButton_, &QPushButton::clicked, this, &ToolMenu::BtParserClick);
+  connect(addPortsButton_, &QPushButton::clicked, this, &ToolMenu::BtAddPortsClick);
   connect(parser_, &TFormParser::Closed, this, [this] { SetOpenLook(parserButton_, false); });
   connect(cmdList_, &TForm7::Closed, this, [this] { SetOpenLook(cmdListButton_, false); });
   connect(sentCommands_, &TDataSendLog::Closed, this, [this] { SetOpenLook(sentButton_, false); });
@@ -215,7 +223,38 @@ void ToolMenu::SetSettingsSession(lorvex::SettingsSession* session) {
   emulator_->SetSettingsSession(session_);
   parser_->SetSettingsStore(session_ != nullptr ? &session_->hexParser() : nullptr);
   parserButton_->setEnabled(session_ != nullptr);
+  MakeAddPortsWindow();
   LoadFromCore();
+}
+
+// The ports' window lives from the moment the settings are there: it ticks
+// the A ports from then on, shown or not.
+void ToolMenu::MakeAddPortsWindow() {
+  if (session_ == nullptr || addPorts_ != nullptr) return;
+  addPorts_ = new TFormAddPorts(terminal_, session_->addPorts(), window_);
+  addPorts_->SetLogFolder([this] { return LogFolder(); });
+  addPorts_->SetPortLogHook([this](int port) {
+    PortLogWindow* log = PortLog(port);
+    log->Show(terminal_.additionalPorts().Port(port), session_->addPorts().Header(port));
+  });
+  connect(addPorts_, &TFormAddPorts::Closed, this, [this] {
+    for (PortLogWindow* log : portLogs_) log->close();
+    SetOpenLook(addPortsButton_, false);
+  });
+  addPortsButton_->setEnabled(true);
+}
+
+void ToolMenu::BtAddPortsClick() {
+  if (addPorts_ == nullptr) return;
+  addPorts_->show();
+  addPorts_->raise();
+  addPorts_->activateWindow();
+  SetOpenLook(addPortsButton_, true);
+}
+
+std::string ToolMenu::LogFolder() const {
+  const std::string dir = session_ != nullptr ? session_->config().Global().logDir : "";
+  return dir.empty() ? terminal_.recording().ProgramDir() : dir;
 }
 
 void ToolMenu::LoadFromCore() {
@@ -246,6 +285,8 @@ void ToolMenu::CloseWindows() {
   cmdList_->close();
   parser_->close();
   parserLog_->close();
+  // Closing writes "PortsAddCfg" and closes the port log windows.
+  if (addPorts_ != nullptr) addPorts_->close();
 }
 
 TFormSettParser* ToolMenu::ParserSettingsWindow() const { return parser_->SettingsWindow(); }

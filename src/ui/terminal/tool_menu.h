@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -24,7 +25,9 @@ class ParserLogWindow;
 class QPushButton;
 class TDataSendLog;
 class TForm7;
+class TFormAddPorts;
 class TFormAnsSensor;
+class PortLogWindow;
 class TFormParser;
 class TFormGraph;
 class TFormMultiGraph;
@@ -91,6 +94,10 @@ class ToolMenu : public QFrame {
   ParserLogWindow* ParserLog() const { return parserLog_; }
   TFormGraph* GraphWindow() const { return graph_; }
   TFormMultiGraph* MultiGraphWindow() const { return multiGraph_; }
+  // "Add ports [1..2]": made once the settings are there, ticking from then on.
+  TFormAddPorts* AddPortsWindow() const { return addPorts_; }
+  // "Port 1 log" (0) and "Port 2 log" (1).
+  PortLogWindow* PortLog(int port) const { return portLogs_[port == 1 ? 1 : 0]; }
 
  signals:
   void DialogModeChanged(bool dialogMode);
@@ -114,6 +121,10 @@ class ToolMenu : public QFrame {
   void BtTableCustomClick();
   void BtListCmdClick();
   void BtParserClick();
+  void BtAddPortsClick();
+  void MakeAddPortsWindow();
+  // The log folder of the settings, else the program's folder.
+  std::string LogFolder() const;
   void ConnectParserLog();
 
   lorvex::MainTerminal& terminal_;
@@ -143,6 +154,9 @@ class ToolMenu : public QFrame {
   TFormGraph* graph_ = nullptr;
   TFormMultiGraph* multiGraph_ = nullptr;
   ParserLogWindow* parserLog_ = nullptr;
+  QPushButton* addPortsButton_ = nullptr;  // BtAddPorts
+  TFormAddPorts* addPorts_ = nullptr;
+  std::array<PortLogWindow*, 2> portLogs_{};
   ColourChooser chooser_;
   bool open_ = false;
   bool dialogMode_ = true;
