@@ -15,6 +15,7 @@ constexpr WindowRow kWindows[] = {
   {"TFormSettParser", "FormSettParser", "BtNum1"},
   {"TFormGraph",      "FormGraph",      "BtGraph1", true},
   {"TfrmBarChart",    "frmBarChart",    "BtChart1", true},
+  {"TFormAddPorts",   "FormAddPorts",   "BtAddPorts"},
 };
 // clang-format on
 

@@ -111,6 +111,7 @@ constexpr auto kHeaderFields = Table(
 SeparationSettings AddPortSet::DefaultSeparation() {
   SeparationSettings s;
   s.byteCount = 0;
+  s.after[SeparationSettings::kSingleByte1].bytes[0] = 0;  // the main port's is 0D
   return s;
 }
 

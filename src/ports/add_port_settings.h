@@ -70,7 +70,8 @@ struct AddPortSet {
   AddPortEvent& Event(int i) { return i == 0 ? event1 : event2; }
   const AddPortEvent& Event(int i) const { return i == 0 ? event1 : event2; }
 
-  // An A port's rules start as the main port's, but with no byte count.
+  // An A port's rules start as the main port's, but with no byte count and
+  // 00 as the single byte.
   static SeparationSettings DefaultSeparation();
   // For k = 1..11 the bytes 4996 + 8k .. +3 are 1, all others 0.
   static std::array<uint8_t, 149> DefaultReserved5003();

@@ -120,9 +120,9 @@ void TFormAddPorts::ApplyWidths() {
   for (AddPortGroup* g : groups_) {
     g->setMinimumWidth(events ? kGroupWidthWithEvents : kGroupWidth);
   }
-  // As wide as the layout allows: never narrower than the groups need.
+  // Never narrower than the controls want to be shown whole.
   adjustSize();
-  resize(std::max(events ? kWindowWidthWithEvents : kWindowWidth, minimumSizeHint().width()),
+  resize(std::max(events ? kWindowWidthWithEvents : kWindowWidth, sizeHint().width()),
          height());
 }
 
