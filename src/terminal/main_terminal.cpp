@@ -3,7 +3,13 @@
 #include <cstdio>
 
 namespace lorvex {
+
 namespace {
+
+std::string_view WithoutDevFolder(std::string_view path) {
+  if (path.starts_with("/dev/")) path.remove_prefix(5);
+  return path;
+}
 
 std::string LongTimeText(TimeStamp t) {
   const DateTimeParts p = DecodeTimeStamp(t);
@@ -26,6 +32,7 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
       textLogFanout_(recording_),
       consumers_(rules_, recording_),
       aPorts_(AdditionalPortParts{tables_, windowSettings_, log_, clock, events_, consumers_}),
+      hub_(AdditionalPortParts{tables_, windowSettings_, log_, clock, events_, consumers_}),
       connection_(clock, prompt, events_, receiver_),
       send_(SendPipelineParts{clock, prompt, events_, connection_, log_, tables_,
                               receiver_.display(), windowSettings_, counters_, receiver_.fifo()}),
@@ -52,24 +59,32 @@ void MainTerminal::ConnectFileSending() {
   send_.SetHooks(std::move(hooks));
 }
 
-// The main window's "A_1"/"A_2": the packet goes into the port's send slot.
-// The hub ports are not there yet: their sends say so.
+// The main window's "A_1"/"A_2" and "B_1".."B_16": the packet goes into the
+// port's send slot; the buttons follow their ports' opening and closing.
+SidePort* MainTerminal::SidePortOf(PortNumber port) {
+  if (port == kFirstAPort || port == kLastAPort) return &aPorts_.Port(port - kFirstAPort);
+  if (port >= kFirstBPort && port <= kLastBPort) return &hub_.Port(port - kFirstBPort + 1);
+  return nullptr;
+}
+
 void MainTerminal::ConnectAdditionalPorts() {
   SendHooks hooks = send_.hooks();
   hooks.additionalPortName = [this](PortNumber port) {
-    if (port == kFirstAPort || port == kLastAPort) {
-      const AdditionalPort& a = aPorts_.Port(port - kFirstAPort);
-      if (!a.PortName().empty()) return a.PortName();
+    if (port >= kFirstBPort && port <= kLastBPort) {
+      const std::string name = hub_.Port(port - kFirstBPort + 1).ShownName();
+      if (!name.empty()) return name;
+    } else if (const SidePort* p = SidePortOf(port); p != nullptr && !p->DevicePath().empty()) {
+      return p->DevicePath();
     }
     return PortDisplayName(port);
   };
   hooks.queueSend = [this](PortNumber port, const QueuedPacket& packet) {
-    if (port != kFirstAPort && port != kLastAPort) {
+    SidePort* p = SidePortOf(port);
+    if (p == nullptr) {
       events_.WriteLogEvent(kAddPortNotAvailable, clock_.Now());
       return;
     }
-    if (Error e = aPorts_.Port(port - kFirstAPort).QueueSend(packet.bytes, packet.count,
-                                                                 packet.text, packet.colour);
+    if (Error e = p->QueueSend(packet.bytes, packet.count, packet.text, packet.colour);
         e.failed()) {
       events_.WriteLogEvent(e.message, clock_.Now());
     }
@@ -78,9 +93,17 @@ void MainTerminal::ConnectAdditionalPorts() {
   // "A_1"/"A_2" are enabled and named after the port while it is open: the
   // caption without "/dev/", the hint the whole path.
   aPorts_.SetOpenStateHook([this](PortNumber port, bool open, const std::string& path) {
-    std::string_view caption = path;
-    if (caption.starts_with("/dev/")) caption.remove_prefix(5);
-    send_.SetAddPortButton(port, open, path, std::string(caption));
+    send_.SetAddPortButton(port, open, path, std::string(WithoutDevFolder(path)));
+  });
+  // "B_1".."B_16": the port's name as caption and its alias as hint while
+  // open; the alias as caption while closed.
+  hub_.SetOpenStateHook([this](PortNumber port, bool open, const std::string& path) {
+    const std::string alias = hub_.Port(port - kFirstBPort + 1).Live().alias;
+    if (open) {
+      send_.SetAddPortButton(port, true, alias, std::string(WithoutDevFolder(path)));
+    } else {
+      send_.SetAddPortButton(port, false, "", alias);
+    }
   });
 }
 
@@ -181,6 +204,7 @@ void MainTerminal::ToggleConnection() {
 
 void MainTerminal::Shutdown() {
   aPorts_.CloseAll();
+  hub_.CloseAll();
   recording_.Stop();
   connection_.Shutdown();
 }

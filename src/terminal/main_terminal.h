@@ -23,6 +23,7 @@
 #include "logfiles/event_file.h"
 #include "logfiles/log_recording.h"
 #include "ports/additional_ports.h"
+#include "ports/port_hub.h"
 #include "ports/main_port_connection.h"
 #include "receive/display_settings.h"
 #include "receive/log_window_settings.h"
@@ -78,6 +79,9 @@ class MainTerminal {
   // A1 and A2: ticked by AdditionalPortsTick, closed at Shutdown.
   AdditionalPorts& additionalPorts() { return aPorts_; }
   void AdditionalPortsTick() { aPorts_.Tick(); }
+  // B1..B16: ticked by HubTick, closed at Shutdown.
+  PortHub& hub() { return hub_; }
+  void HubTick() { hub_.Tick(); }
   ReceiveFifo& fifo() { return receiver_.fifo(); }
   SeparationSettings& separation() { return receiver_.separation(); }
   DisplaySettings& display() { return receiver_.display(); }
@@ -164,6 +168,8 @@ class MainTerminal {
   void ConnectFileSending();
   // The send pipeline's sends to the additional ports.
   void ConnectAdditionalPorts();
+  // A1, A2 or a hub port by its number; null for the main port.
+  SidePort* SidePortOf(PortNumber port);
 
   const Clock& clock_;
   Prompt& prompt_;
@@ -180,6 +186,7 @@ class MainTerminal {
   TextLogFanout textLogFanout_;
   TerminalConsumers consumers_;
   AdditionalPorts aPorts_;
+  PortHub hub_;
   MainPortConnection connection_;
   SendPipeline send_;
   SendingModes sendingModes_;

@@ -1,7 +1,6 @@
 // The main window's "A_1" send over the terminal: the packet waits in A1's
 // send slot while the port is closed (a newer one replacing it) and goes out
-// on A1's pty at the first tick after the open; a hub port's send says that
-// its part of the program is not there.
+// on A1's pty at the first tick after the open; "B_1" fills B1's slot.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,9 +49,9 @@ TEST(AdditionalPortSend, SlotWaitsForTheOpenAndTheNewestPacketGoesOut) {
   EXPECT_FALSE(button.enabled);
   EXPECT_EQ(button.caption, "");
 
+  // "B_1": into B1's slot, as for the A ports.
   (void)terminal.send().SendToAddPort("hub", "", SendMode::kAscii, kFirstBPort);
-  ASSERT_FALSE(terminal.events().Lines().empty());
-  EXPECT_NE(terminal.events().Lines().back().find(kAddPortNotAvailable), std::string::npos);
+  EXPECT_TRUE(terminal.hub().Port(1).SendPending());
 }
 
 }  // namespace
