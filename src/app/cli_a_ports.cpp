@@ -54,13 +54,16 @@ bool OpenAPorts(const CliOptions& options, MainTerminal& terminal) {
   return true;
 }
 
-uint64_t APortsReceived(MainTerminal& terminal) {
-  return uint64_t{terminal.additionalPorts().Port(0).counters().Received} +
-         terminal.additionalPorts().Port(1).counters().Received;
+uint64_t SidePortsReceived(MainTerminal& terminal) {
+  uint64_t total = uint64_t{terminal.additionalPorts().Port(0).counters().Received} +
+                   terminal.additionalPorts().Port(1).counters().Received;
+  for (int n = 1; n <= kHubPortCount; ++n) total += terminal.hub().Port(n).counters().Received;
+  return total;
 }
 
-void FlushAPorts(MainTerminal& terminal) {
+void FlushSidePorts(MainTerminal& terminal) {
   for (int i = 0; i < 2; ++i) terminal.additionalPorts().Port(i).receiver().pump().FlushPacket();
+  for (int n = 1; n <= kHubPortCount; ++n) terminal.hub().Port(n).receiver().pump().FlushPacket();
 }
 
 }  // namespace lorvex::cli

@@ -15,10 +15,12 @@ bool CheckAPortOptions(const CliOptions& options);
 // when one cannot be opened.
 bool OpenAPorts(const CliOptions& options, MainTerminal& terminal);
 
-// Bytes the A ports have received so far, to tell an idle run.
-uint64_t APortsReceived(MainTerminal& terminal);
+// Bytes the A ports and the hub ports have received so far, to tell an idle
+// run.
+uint64_t SidePortsReceived(MainTerminal& terminal);
 
-// Writes out what the A ports have under assembly (the end of a run).
-void FlushAPorts(MainTerminal& terminal);
+// Writes out what the A ports and the hub ports have under assembly (the end
+// of a run).
+void FlushSidePorts(MainTerminal& terminal);
 
 }  // namespace lorvex::cli

@@ -85,6 +85,45 @@ Error APortChoiceOption(CliOptions& o, int index, const OptionValue& v) {
   return Error::None();
 }
 
+// --hub N=PORT
+Error HubPortOption(CliOptions& o, const OptionValue& v) {
+  const std::string_view text = v.text;
+  const std::size_t eq = text.find('=');
+  int n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + (eq == text.npos ? 0 : eq), n);
+  if (eq == text.npos || ec != std::errc{} || end != text.data() + eq || n < 1 || n > 16) {
+    return Usage(std::string(v.option) + ": '" + std::string(text) +
+                 "' is not N=PORT with N from 1 to 16");
+  }
+  APortChoice choice;
+  if (Error e = ParseAPortChoice(text.substr(eq + 1), choice); e.failed()) {
+    return Usage(std::string(v.option) + ": " + e.message);
+  }
+  o.hubPorts[static_cast<std::size_t>(n - 1)] = std::string(text.substr(eq + 1));
+  return Error::None();
+}
+
+// --hub-forward S:D
+Error HubForwardOption(CliOptions& o, const OptionValue& v) {
+  const std::string_view text = v.text;
+  const std::size_t colon = text.find(':');
+  int from = 0;
+  int to = 0;
+  const char* mid = text.data() + (colon == text.npos ? text.size() : colon);
+  const auto a = std::from_chars(text.data(), mid, from);
+  const auto b = colon == text.npos ? std::from_chars_result{mid, std::errc::invalid_argument}
+                                    : std::from_chars(mid + 1, text.data() + text.size(), to);
+  if (a.ec != std::errc{} || a.ptr != mid || b.ec != std::errc{} ||
+      b.ptr != text.data() + text.size() || from < 1 || from > 16 || to < 1 || to > 16) {
+    return Usage(std::string(v.option) + ": '" + std::string(text) +
+                 "' is not S:D with S and D from 1 to 16");
+  }
+  if (from == to) {
+    return Usage(std::string(v.option) + ": a hub port cannot forward to itself");
+  }
+  o.hubForwards.emplace_back(from, to);
+  return Error::None();
+}
 
 Error Done() { return Error::None(); }
 
@@ -380,6 +419,16 @@ const Row kCliOptionTable[] = {
    .set = [](CliOptions& o, const OptionValue&) { o.aPorts[0].forward = true; return Done(); }},
   {.name = "--a2-forward", .help = "send every A2 packet on A1 (\"Additional port 1\")",
    .set = [](CliOptions& o, const OptionValue&) { o.aPorts[1].forward = true; return Done(); }},
+  {.help = ""},
+  {.help = "Port hub (B1..B16):"},
+  {.name = "--hub", .value = "N=PORT",
+   .help = "open hub port N (1..16) beside the main port (repeatable);\n"
+           "PORT as for --a1; its packets are log lines prefixed with its\n"
+           "alias (\"Port\" + N by default)",
+   .set = HubPortOption},
+  {.name = "--hub-forward", .value = "S:D",
+   .help = "send every packet of hub port S on hub port D (repeatable)",
+   .set = HubForwardOption},
   {.help = ""},
   {.help = "Recording:"},
   {.name = "--log-text", .value = "FILE",

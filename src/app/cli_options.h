@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/option_table.h"
@@ -102,6 +103,10 @@ struct CliOptions {
     bool forward = false;
   };
   std::array<APortOptions, 2> aPorts;
+  // --hub N=PORT: hub port N (1..16); --hub-forward S:D: row S, column D of
+  // the forwarding matrix.
+  std::array<std::optional<std::string>, 16> hubPorts;
+  std::vector<std::pair<int, int>> hubForwards;
 
   bool hexParser = false;
   std::optional<std::string> hexParserLogPath;

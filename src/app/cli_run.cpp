@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/cli_a_ports.h"
+#include "app/cli_hub_ports.h"
 #include "app/cli_console.h"
 #include "app/cli_demo_device.h"
 #include "app/cli_exit_status.h"
@@ -366,7 +367,7 @@ std::optional<int> SetUp(CliRun& run) {
     std::fprintf(stderr, "lorvex-cli: no port: give --port (see --help)\n");
     return kExitUsage;
   }
-  if (!CheckAPortOptions(options)) return kExitUsage;
+  if (!CheckAPortOptions(options) || !CheckHubOptions(options)) return kExitUsage;
   if (options.suffix) suffix = Utf8ToCp1251(*options.suffix);
   if (options.sendMode) sendMode = *options.sendMode;
   const auto stopAsked = [&run] { return run.StopAsked(); };
@@ -409,7 +410,7 @@ std::optional<int> SetUp(CliRun& run) {
     console.Flush();
     return kExitUsage;
   }
-  if (!OpenAPorts(options, terminal)) {
+  if (!OpenAPorts(options, terminal) || !OpenHubPorts(options, terminal)) {
     terminal.Shutdown();
     console.Flush();
     return kExitPortFailed;
@@ -473,7 +474,7 @@ int Loop(CliRun& run) {
   auto nextPresenceCheck = connected + std::chrono::milliseconds(MainTerminal::kCheckConnectMs);
   auto lastActivity = connected;
   uint32_t lastReceived = terminal.counters().ReceivedTotal;
-  uint64_t lastAReceived = APortsReceived(terminal);
+  uint64_t lastAReceived = SidePortsReceived(terminal);
   FileProgressLines fileProgress;
 
   while (gStopSignal == 0) {
@@ -481,6 +482,7 @@ int Loop(CliRun& run) {
     sender.Tick();
     terminal.ReceiveTick();
     terminal.AdditionalPortsTick();
+    terminal.HubTick();
     terminal.fileSender().Tick();  // TimerSendFile
     const auto now = Steady::now();
     fileProgress.Tick(terminal.fileSender(), now);
@@ -488,9 +490,9 @@ int Loop(CliRun& run) {
     const bool filesSent = !terminal.fileSender().Running() && !terminal.fileSendNow().Active();
     if (!filesSent) lastActivity = now;
     if (terminal.counters().ReceivedTotal != lastReceived ||
-        APortsReceived(terminal) != lastAReceived) {
+        SidePortsReceived(terminal) != lastAReceived) {
       lastReceived = terminal.counters().ReceivedTotal;
-      lastAReceived = APortsReceived(terminal);
+      lastAReceived = SidePortsReceived(terminal);
       lastActivity = now;
     }
     if (now >= nextHousekeeping) {
@@ -514,7 +516,7 @@ int Loop(CliRun& run) {
         now - lastActivity >= std::chrono::milliseconds(*options.idleExitMs)) {
       // No rule may ever cut what is left: write it out as a last line.
       terminal.pump().FlushPacket();
-      FlushAPorts(terminal);
+      FlushSidePorts(terminal);
       break;
     }
     if (!options.autoConnect && drained && terminal.pump().PacketLength() == 0 &&
