@@ -1,9 +1,13 @@
 #include "app/cli_hub_ports.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "config/settings_folder.h"
+#include "core/code_page.h"
 #include "platform/port_scan.h"
+#include "ports/hub_port_settings_file.h"
 
 namespace lorvex::cli {
 
@@ -21,6 +25,16 @@ bool CheckHubOptions(const CliOptions& options) {
 }
 
 bool OpenHubPorts(const CliOptions& options, MainTerminal& terminal) {
+  const bool any = std::any_of(options.hubPorts.begin(), options.hubPorts.end(),
+                               [](const auto& port) { return port.has_value(); });
+  if (!any) return true;
+  HubPortSettingsStore store(
+      ResolveSettingsFolder(SettingsFolderInputsFromEnvironment(options.configDir)));
+  const HubPortLoadReport report = store.LoadReadOnly();
+  for (const std::string& note : report.notes)
+    std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(note).c_str());
+  for (const Error& e : report.errors)
+    std::fprintf(stderr, "lorvex-cli: %s\n", Cp1251ToUtf8(e.message).c_str());
   PortHub& hub = terminal.hub();
   for (int n = 1; n <= kHubPortCount; ++n) {
     const std::optional<std::string>& text = options.hubPorts[static_cast<std::size_t>(n - 1)];
@@ -28,8 +42,10 @@ bool OpenHubPorts(const CliOptions& options, MainTerminal& terminal) {
     APortChoice choice;
     (void)ParseAPortChoice(*text, choice);  // checked when the options were read
     HubPort& port = hub.Port(n);
+    port.Apply(store.Port(n));
     const std::string path = DevicePathOfPortName(choice.name);
-    if (Error e = port.Open(path, choice.line, false); e.failed()) {
+    const bool rts = store.Port(n).handshakeIndex == 1;
+    if (Error e = port.Open(path, choice.line, rts); e.failed()) {
       std::fprintf(stderr, "lorvex-cli: %s: cannot open %s: %s\n", port.DisplayName().c_str(),
                    choice.name.c_str(), e.message.c_str());
       hub.CloseAll();

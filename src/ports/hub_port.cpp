@@ -10,14 +10,12 @@ HubPort::HubPort(int index, const AdditionalPortParts& parts)
     : SidePort(static_cast<PortNumber>(kFirstBPort + std::clamp(index, 1, kHubPortCount) - 1),
                parts) {
   receiver().pump().SetConsumers(&consumers_);
-  HubPortLive live;
-  live.alias = "Port" + std::to_string(Index());
-  Apply(live);
+  Apply(HubPortRecord(Index()));
 }
 
 HubPort::~HubPort() { Close(); }
 
-void HubPort::Apply(const HubPortLive& live) {
+void HubPort::Apply(const HubPortRecord& live) {
   live_ = live;
   receiver().separation() = live.separation;
   DisplaySettings& display = receiver().display();

@@ -19,27 +19,9 @@
 #include <string_view>
 
 #include "ports/side_port.h"
-#include "receive/separation_settings.h"
+#include "ports/hub_port_settings.h"
 
 namespace lorvex {
-
-inline constexpr int kHubPortCount = 16;
-
-// What a hub port runs with, as its record and the hub's window set it.
-struct HubPortLive {
-  std::string alias;  // shown by PORT+ (the device's path when empty)
-  bool portPrefix = true;
-  bool timePrefix = false;
-  bool countPrefix = false;
-  bool dirPrefix = false;
-  uint8_t displayMode = 0;  // 0 ASCII, 1 HEX, 2 DEC, 3 CUSTOM
-  uint32_t colour = 0;
-  bool toMainLog = true;
-  bool toSecondLog = false;
-  bool toParsers = false;
-  bool clearOnClose = true;
-  SeparationSettings separation;
-};
 
 class HubPort final : public SidePort {
  public:
@@ -48,8 +30,11 @@ class HubPort final : public SidePort {
   ~HubPort() override;
 
   int Index() const { return Number() - kFirstBPort + 1; }
-  void Apply(const HubPortLive& live);
-  const HubPortLive& Live() const { return live_; }
+  // The port's record as the hub's window keeps it: alias, prefix, display,
+  // colour, cutting rules, receivers (the line settings and files are the
+  // window's to use when it opens the port).
+  void Apply(const HubPortRecord& record);
+  const HubPortRecord& Live() const { return live_; }
   // The alias, else the device's path: what PORT+ shows and the port
   // buttons are named by.
   std::string ShownName() const;
@@ -92,7 +77,7 @@ class HubPort final : public SidePort {
   void Forward(std::string_view text, LogColour colour);
 
   Consumers consumers_{*this};
-  HubPortLive live_;
+  HubPortRecord live_;
   PortLogSink* pane_ = nullptr;
   const std::array<HubPort*, kHubPortCount>* targets_ = nullptr;
   // Targets the packet being handed out was queued on.

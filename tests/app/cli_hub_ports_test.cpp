@@ -1,11 +1,15 @@
 // lorvex-cli --hub/--hub-forward on real ptys: B1 forwarded to B2 and B3,
-// every hub packet a log line with the port's alias; wrong options refused.
+// every hub packet a log line with the port's alias; a port's record of
+// "CfgPortsB_test1" read (never written); wrong options refused.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/cli_process.h"
+#include "ports/hub_port_settings_file.h"
 #include "support/pty_pair.h"
 
 namespace lorvex {
@@ -34,6 +38,35 @@ TEST(CliHubPorts, ForwardsOneToManyAndPrintsAliasedLines) {
   EXPECT_NE(r.out.find("[   Port2]from two"), std::string::npos) << r.out;
   EXPECT_TRUE(b1.Read(1, 200ms).empty());
   EXPECT_TRUE(b3.Read(1, 200ms).empty());
+}
+
+TEST(CliHubPorts, TakesThePortsRecordReadOnly) {
+  test::TempDir settings;
+  {
+    HubPortSettingsStore store(settings.Path());
+    HubPortRecord& b2 = store.Port(2);
+    ASSERT_FALSE(b2.SetAlias("PLC").failed());
+    b2.displayMode = 1;  // HEX
+    b2.separation.pauseOn = false;
+    b2.separation.byteCountOn = true;
+    b2.separation.byteCount = 2;
+    ASSERT_FALSE(store.Save().failed());
+  }
+  const std::string file = settings.File("CfgPortsB_test1");
+  std::ifstream before(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(before)), {});
+  test::PtyPair mainPort;
+  test::PtyPair b2;
+  CliProcess cli({"--port", mainPort.SlavePath(), "--config-dir", settings.Path(), "--hub",
+                  "2=" + b2.SlavePath(), "--idle-exit", "1500"});
+  ASSERT_TRUE(cli.WaitForStderr("PortB 2 open OK "));
+  b2.Write("hi!!");
+  const CliResult r = cli.Wait();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("[     PLC]68 69 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[     PLC]21 21 "), std::string::npos) << r.out;
+  std::ifstream after(file, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes);
 }
 
 TEST(CliHubPorts, RefusesWrongOptions) {

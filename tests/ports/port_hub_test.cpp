@@ -49,8 +49,9 @@ struct Hub {
 
   // Packets of three bytes in HEX with the port prefix and the direction.
   void ThreeByteHex(int index, const std::string& alias) {
-    HubPortLive live;
-    live.alias = alias;
+    SCOPED_TRACE(index);
+    HubPortRecord live(index);
+    ASSERT_FALSE(live.SetAlias(alias).failed());
     live.displayMode = 1;
     live.dirPrefix = true;
     live.separation.pauseOn = false;
