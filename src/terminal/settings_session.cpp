@@ -16,14 +16,15 @@ SettingsSession::SettingsSession(std::string folder, MainTerminal& terminal,
       hexParser_(config_.Folder(), kWindowColour),
       terminal_(terminal),
       addPortStore_(config_.Folder()),
-      addPorts_(addPortStore_, terminal.additionalPorts()) {}
+      addPorts_(addPortStore_, terminal.additionalPorts()),
+      hubStore_(config_.Folder()) {}
 
 const std::vector<std::string_view>& SettingsSession::OwnFileNames() {
   static const std::vector<std::string_view> names = {
       kListConfigFileName,    kGlobalSettingsFileName,    kHistoryFileName,
       kEmulatorListsFileName, kEmulatorTemplatesFileName, kCustomTableFileName,
       kCustomTemplatesFileName, kCommandListsFileName, kHexParserFileName,
-      kAddPortsFileName};
+      kAddPortsFileName, kHubPortsFileName};
   return names;
 }
 
@@ -81,6 +82,10 @@ LoadReport SettingsSession::StartUp() {
   for (const Error& e : addReport.errors) events.WriteLogEvent(e.message, now);
   addPorts_.ApplyCurrentSets();
   addPortsLoaded_ = true;
+  const HubPortLoadReport hubReport = hubStore_.Load();
+  for (const std::string& line : hubReport.notes) events.WriteLogEvent(line, now);
+  for (const Error& e : hubReport.errors) events.WriteLogEvent(e.message, now);
+  for (int n = 1; n <= kHubPortCount; ++n) terminal_.hub().Port(n).Apply(hubStore_.Port(n));
   events.WriteLogEvent("=====================================", now);
   events.WriteLogEvent("Start terminal", now);
 
@@ -188,6 +193,7 @@ bool SettingsSession::SetEventLogWriteInFile(bool on) {
 Error SettingsSession::Shutdown() {
   terminal_.connection().Shutdown();
   terminal_.additionalPorts().CloseAll();
+  terminal_.hub().CloseAll();
   StoreLiveSettings();
   Error saved = config_.SaveAtExit();
   EventLog& events = terminal_.events();
@@ -207,6 +213,9 @@ Error SettingsSession::Shutdown() {
     Error addSaved = addPorts_.Save();
     if (addSaved.failed()) events.WriteLogEvent(addSaved.message, terminal_.clock().Now());
     if (!saved.failed()) saved = std::move(addSaved);
+    Error hubSaved = hubStore_.Save();
+    if (hubSaved.failed()) events.WriteLogEvent(hubSaved.message, terminal_.clock().Now());
+    if (!saved.failed()) saved = std::move(hubSaved);
   }
   terminal_.recording().Stop();
   events.WriteLogEvent("Stop terminal", terminal_.clock().Now());

@@ -14,6 +14,7 @@
 #include "parsers/hex_parser_settings_store.h"
 #include "ports/add_port_sets.h"
 #include "ports/add_port_settings_file.h"
+#include "ports/hub_port_settings_file.h"
 #include "terminal/main_terminal.h"
 
 namespace lorvex {
@@ -38,6 +39,9 @@ class SettingsSession {
   // The A ports' sets and headers ("PortsAddCfg"), read at start-up, written
   // when the ports' window closes and at exit.
   AddPortSetBinding& addPorts() { return addPorts_; }
+  // The hub ports' records ("CfgPortsB_test1"), read at start-up (each hub
+  // port takes its record), written when the hub's window closes and at exit.
+  HubPortSettingsStore& hubPorts() { return hubStore_; }
 
   // The start-up sequence of the settings: removes the temporary files of
   // interrupted saves, reads or creates the files (the
@@ -96,6 +100,7 @@ class SettingsSession {
   AddPortSettingsStore addPortStore_;
   AddPortSetBinding addPorts_;
   bool addPortsLoaded_ = false;
+  HubPortSettingsStore hubStore_;
   bool eventLogWriteInFile_ = false;
 };
 
