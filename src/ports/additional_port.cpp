@@ -71,15 +71,9 @@ void AdditionalPort::Consumers::BinaryLogPacket(const uint8_t* bytes, std::size_
   port_.forwarded_ = true;
 }
 
-// The prefix without the direction mark that DIR+ puts at its end.
-static std::string_view WithoutDirectionMark(std::string_view prefix, bool dirPrefix) {
-  if (dirPrefix && prefix.size() >= 2) prefix.remove_suffix(2);
-  return prefix;
-}
-
 void AdditionalPort::Consumers::CountPacket(PortNumber port, std::string_view prefix,
                                             Direction direction, std::string_view text) {
-  const std::string_view bare = WithoutDirectionMark(prefix, port_.live_.dirPrefix);
+  const std::string_view bare = port_.WithoutDirectionMark(prefix, port_.live_.dirPrefix);
   if (port_.forwarded_) {
     port_.parts().parsers.CountPacket(port_.other_->Number(), bare, Direction::kSent, text);
   }
@@ -95,7 +89,7 @@ void AdditionalPort::Consumers::PacketLine(std::string_view prefix, std::string_
   if (port_.live_.toSecondLog) port_.parts().log.MemoUpdSecondLogOnly(line, colour);
   if (port_.LogWindow() != nullptr) port_.LogWindow()->AddLine(line, colour, Direction::kReceived);
   if (port_.forwarded_ && port_.other_->LogWindow() != nullptr) {
-    line.assign(WithoutDirectionMark(prefix, port_.live_.dirPrefix));
+    line.assign(port_.WithoutDirectionMark(prefix, port_.live_.dirPrefix));
     if (port_.live_.dirPrefix) line.append("> ");
     line.append(text);
     port_.other_->LogWindow()->AddLine(line, colour, Direction::kSent);
@@ -117,23 +111,6 @@ LogColour AdditionalPort::Consumers::PacketColour(std::string_view text, LogColo
     }
   }
   return colour;
-}
-
-void AdditionalPort::Consumers::HexParserPacket(PortNumber port, std::string_view hexText,
-                                                TimeStamp packetTime, bool hexMode) {
-  if (port_.live_.toParsers) port_.parts().parsers.HexParserPacket(port, hexText, packetTime, hexMode);
-}
-
-void AdditionalPort::Consumers::TextParserPacket(PortNumber port, std::string_view text,
-                                                 std::size_t length, TimeStamp packetTime,
-                                                 bool hexMode) {
-  if (port_.live_.toParsers) {
-    port_.parts().parsers.TextParserPacket(port, text, length, packetTime, hexMode);
-  }
-}
-
-bool AdditionalPort::Consumers::WantsAllTextForms() const {
-  return port_.live_.toParsers && port_.parts().parsers.WantsAllTextForms();
 }
 
 }  // namespace lorvex

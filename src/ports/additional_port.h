@@ -41,6 +41,7 @@ class AdditionalPort final : public SidePort {
 
  protected:
   bool ClearOnClose() const override { return live_.clearOnClose; }
+  bool FeedsParsers() const override { return live_.toParsers; }
   // The text file stops with an event line.
   void TextFileFailed(const Error& e) override;
   std::string BinFileErrorText() const override;
@@ -48,18 +49,13 @@ class AdditionalPort final : public SidePort {
   void AfterPackets() override;
 
  private:
-  class Consumers final : public ReceiveConsumers {
+  class Consumers final : public ConsumersBase {
    public:
-    explicit Consumers(AdditionalPort& port) : port_(port) {}
+    explicit Consumers(AdditionalPort& port) : ConsumersBase(port), port_(port) {}
     void BinaryLogPacket(const uint8_t* bytes, std::size_t n) override;
     void CountPacket(PortNumber port, std::string_view prefix, Direction direction,
                      std::string_view text) override;
     LogColour PacketColour(std::string_view text, LogColour colour) override;
-    void HexParserPacket(PortNumber port, std::string_view hexText, TimeStamp packetTime,
-                         bool hexMode) override;
-    void TextParserPacket(PortNumber port, std::string_view text, std::size_t length,
-                          TimeStamp packetTime, bool hexMode) override;
-    bool WantsAllTextForms() const override;
     void PacketLine(std::string_view prefix, std::string_view text, LogColour colour) override;
 
    private:

@@ -75,8 +75,8 @@ void HubPort::Consumers::BinaryLogPacket(const uint8_t* bytes, std::size_t n) {
 
 void HubPort::Consumers::CountPacket(PortNumber port, std::string_view prefix,
                                      Direction direction, std::string_view text) {
-  if (port_.live_.dirPrefix && prefix.size() >= 2) prefix.remove_suffix(2);
-  port_.parts().parsers.CountPacket(port, prefix, direction, text);
+  port_.parts().parsers.CountPacket(port, port_.WithoutDirectionMark(prefix, port_.live_.dirPrefix),
+                                    direction, text);
 }
 
 void HubPort::Consumers::PacketLine(std::string_view prefix, std::string_view text,
@@ -111,23 +111,6 @@ void HubPort::Forward(std::string_view text, LogColour colour) {
     if (LogWindow() != nullptr) LogWindow()->AddLine(line, colour, Direction::kSent);
   }
   sentCount_ = 0;
-}
-
-void HubPort::Consumers::HexParserPacket(PortNumber port, std::string_view hexText,
-                                         TimeStamp packetTime, bool hexMode) {
-  if (port_.live_.toParsers) port_.parts().parsers.HexParserPacket(port, hexText, packetTime, hexMode);
-}
-
-void HubPort::Consumers::TextParserPacket(PortNumber port, std::string_view text,
-                                          std::size_t length, TimeStamp packetTime,
-                                          bool hexMode) {
-  if (port_.live_.toParsers) {
-    port_.parts().parsers.TextParserPacket(port, text, length, packetTime, hexMode);
-  }
-}
-
-bool HubPort::Consumers::WantsAllTextForms() const {
-  return port_.live_.toParsers && port_.parts().parsers.WantsAllTextForms();
 }
 
 }  // namespace lorvex

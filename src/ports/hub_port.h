@@ -50,6 +50,7 @@ class HubPort final : public SidePort {
 
  protected:
   bool ClearOnClose() const override { return live_.clearOnClose; }
+  bool FeedsParsers() const override { return live_.toParsers; }
   // The line is counted as an error; recording goes on with the next line.
   void TextFileFailed(const Error& e) override;
   std::string BinFileErrorText() const override;
@@ -57,17 +58,12 @@ class HubPort final : public SidePort {
   void SentLine(std::string_view line, LogColour colour) override;
 
  private:
-  class Consumers final : public ReceiveConsumers {
+  class Consumers final : public ConsumersBase {
    public:
-    explicit Consumers(HubPort& port) : port_(port) {}
+    explicit Consumers(HubPort& port) : ConsumersBase(port), port_(port) {}
     void BinaryLogPacket(const uint8_t* bytes, std::size_t n) override;
     void CountPacket(PortNumber port, std::string_view prefix, Direction direction,
                      std::string_view text) override;
-    void HexParserPacket(PortNumber port, std::string_view hexText, TimeStamp packetTime,
-                         bool hexMode) override;
-    void TextParserPacket(PortNumber port, std::string_view text, std::size_t length,
-                          TimeStamp packetTime, bool hexMode) override;
-    bool WantsAllTextForms() const override;
     void PacketLine(std::string_view prefix, std::string_view text, LogColour colour) override;
 
    private:

@@ -171,6 +171,23 @@ void SidePort::ResetCounters() {
 
 uint64_t SidePort::Lost() const { return receiver_.fifo().LostBytes(); }
 
+void SidePort::ConsumersBase::HexParserPacket(PortNumber port, std::string_view hexText,
+                                              TimeStamp packetTime, bool hexMode) {
+  if (side_.FeedsParsers()) side_.parts_.parsers.HexParserPacket(port, hexText, packetTime, hexMode);
+}
+
+void SidePort::ConsumersBase::TextParserPacket(PortNumber port, std::string_view text,
+                                               std::size_t length, TimeStamp packetTime,
+                                               bool hexMode) {
+  if (side_.FeedsParsers()) {
+    side_.parts_.parsers.TextParserPacket(port, text, length, packetTime, hexMode);
+  }
+}
+
+bool SidePort::ConsumersBase::WantsAllTextForms() const {
+  return side_.FeedsParsers() && side_.parts_.parsers.WantsAllTextForms();
+}
+
 void SidePort::Event(const std::string& message) {
   parts_.events.WriteLogEvent(message, parts_.clock.Now());
 }

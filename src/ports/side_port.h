@@ -154,6 +154,28 @@ class SidePort {
   // A sent packet's line for the receivers that keep lines (the slot).
   virtual void SentLine(std::string_view line, LogColour colour);
 
+  // What the packets of every side port share: the parsers, fed while the
+  // port's "Parsers" receiver is on. The derived port adds its receivers.
+  class ConsumersBase : public ReceiveConsumers {
+   public:
+    explicit ConsumersBase(const SidePort& port) : side_(port) {}
+    void HexParserPacket(PortNumber port, std::string_view hexText, TimeStamp packetTime,
+                         bool hexMode) override;
+    void TextParserPacket(PortNumber port, std::string_view text, std::size_t length,
+                          TimeStamp packetTime, bool hexMode) override;
+    bool WantsAllTextForms() const override;
+
+   private:
+    const SidePort& side_;
+  };
+  // "Parsers" of the live settings.
+  virtual bool FeedsParsers() const = 0;
+  // The line prefix without the direction mark DIR+ puts at its end.
+  static std::string_view WithoutDirectionMark(std::string_view prefix, bool dirPrefix) {
+    if (dirPrefix && prefix.size() >= 2) prefix.remove_suffix(2);
+    return prefix;
+  }
+
   const AdditionalPortParts& parts() const { return parts_; }
   SerialDevice& device() { return device_; }
   void SetLine(const LineSettings& line) { line_ = line; }
