@@ -61,30 +61,10 @@ bool AddPortSettingsStore::ReadFile(AddPortLoadReport& report) {
 }
 
 AddPortLoadReport AddPortSettingsStore::Load() {
-  AddPortLoadReport report;
-  if (!FileExistsForLoading(Path())) {
-    Reset();
-    report.created = true;
-  } else if (ReadFile(report)) {
-    return report;
-  } else {
-    // A new file is written only once the damaged one is out of the way.
-    std::string line;
-    if (Error e = KeepSettingsFileAside(Path(), kAddPortsFileName,
-                                        "could not be read whole, what it held whole is used",
-                                        line);
-        e.failed()) {
-      report.errors.push_back(std::move(e));
-      return report;
-    }
-    report.notes.push_back(std::move(line));
-  }
-  if (Error e = Save(); e.failed()) {
-    report.errors.push_back(std::move(e));
-  } else {
-    report.fileWritten = true;
-  }
-  return report;
+  return LoadSettingsFile(Path(), kAddPortsFileName,
+                          {.useDefaults = [this] { Reset(); },
+                           .read = [this](AddPortLoadReport& report) { return ReadFile(report); },
+                           .save = [this] { return Save(); }});
 }
 
 AddPortLoadReport AddPortSettingsStore::LoadReadOnly() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/settings_file_load.h"
 #include "ports/add_port_settings.h"
 
 namespace lorvex {
@@ -21,12 +22,7 @@ inline constexpr std::string_view kAddPortsFileName = "PortsAddCfg";
 inline constexpr int kAddPortCount = 2;
 inline constexpr std::size_t kAddPortsFileSize = kAddPortCount * AddPortRecord::kRecordSize;
 
-struct AddPortLoadReport {
-  bool created = false;      // there was no file: the defaults were written
-  bool fileWritten = false;  // the file was (re)written while loading
-  std::vector<std::string> notes;  // repaired or ignored things worth an event line
-  std::vector<Error> errors;       // failed reads and writes
-};
+using AddPortLoadReport = SettingsFileLoadReport;
 
 std::vector<uint8_t> EncodePortsAddCfg(const std::array<AddPortRecord, kAddPortCount>& ports);
 // Overwrites the records the bytes hold whole; true when both were there.

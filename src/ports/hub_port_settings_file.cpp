@@ -73,30 +73,10 @@ bool HubPortSettingsStore::ReadFile(HubPortLoadReport& report) {
 }
 
 HubPortLoadReport HubPortSettingsStore::Load() {
-  HubPortLoadReport report;
-  if (!FileExistsForLoading(Path())) {
-    ports_ = DefaultHubPortRecords();
-    report.created = true;
-  } else if (ReadFile(report)) {
-    return report;
-  } else {
-    // A new file is written only once the damaged one is out of the way.
-    std::string line;
-    if (Error e = KeepSettingsFileAside(Path(), kHubPortsFileName,
-                                        "could not be read whole, what it held whole is used",
-                                        line);
-        e.failed()) {
-      report.errors.push_back(std::move(e));
-      return report;
-    }
-    report.notes.push_back(std::move(line));
-  }
-  if (Error e = Save(); e.failed()) {
-    report.errors.push_back(std::move(e));
-  } else {
-    report.fileWritten = true;
-  }
-  return report;
+  return LoadSettingsFile(Path(), kHubPortsFileName,
+                          {.useDefaults = [this] { ports_ = DefaultHubPortRecords(); },
+                           .read = [this](HubPortLoadReport& report) { return ReadFile(report); },
+                           .save = [this] { return Save(); }});
 }
 
 HubPortLoadReport HubPortSettingsStore::LoadReadOnly() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/settings_file_load.h"
 #include "ports/hub_port_settings.h"
 
 namespace lorvex {
@@ -23,12 +24,7 @@ static_assert(kHubPortsFileSize == 10'176);
 
 using HubPortRecords = std::array<HubPortRecord, kHubPortCount>;
 
-struct HubPortLoadReport {
-  bool created = false;      // there was no file: the defaults were written
-  bool fileWritten = false;  // the file was (re)written while loading
-  std::vector<std::string> notes;  // repaired or ignored things worth an event line
-  std::vector<Error> errors;       // failed reads and writes
-};
+using HubPortLoadReport = SettingsFileLoadReport;
 
 // The defaults of all sixteen ports (each with its own alias).
 HubPortRecords DefaultHubPortRecords();
