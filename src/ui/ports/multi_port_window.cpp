@@ -1,0 +1,119 @@
+#include "ui/ports/multi_port_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "ui/ports/hub_log_pane.h"
+
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  return b;
+}
+
+}  // namespace
+
+TFormMultiPort::TFormMultiPort(lorvex::MainTerminal& terminal, lorvex::HubPortSettingsStore& store,
+                               QWidget* parent)
+    : QWidget(parent), terminal_(terminal), store_(store) {
+  setObjectName("FormMultiPort");
+  setWindowTitle("Add ports [1..16]");
+  setWindowFlag(Qt::Window);
+
+  auto* layout = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout();
+  layout->addLayout(left);
+  auto* top = new QHBoxLayout();
+  QPushButton* scan = MakeButton(this, "BtScanPorts", "Scan ports");
+  QPushButton* disconnectAll = MakeButton(this, "BtDisconnectAll", "Disconnect all");
+  top->addWidget(scan);
+  top->addWidget(disconnectAll);
+  top->addStretch(1);
+  left->addLayout(top);
+  auto* selectors = new QButtonGroup(this);
+  for (int n = 1; n <= lorvex::kHubPortCount; ++n) {
+    auto* row = new MultiPortRow(n, terminal_, store_.Port(n), this);
+    rows_[static_cast<std::size_t>(n - 1)] = row;
+    selectors->addButton(row->Selector());
+    left->addWidget(row);
+    connect(row, &MultiPortRow::selected, this, &TFormMultiPort::SelectPort);
+  }
+  left->addStretch(1);
+
+  auto* right = new QVBoxLayout();
+  layout->addLayout(right, 1);
+  pane_ = new HubLogPane(this);
+  right->addWidget(pane_, 1);
+  auto* paneButtons = new QHBoxLayout();
+  QPushButton* clear = MakeButton(this, "BtClearPane", "Clear");
+  QPushButton* copy = MakeButton(this, "BtCopyPane", "Copy");
+  paneButtons->addWidget(clear);
+  paneButtons->addWidget(copy);
+  paneButtons->addStretch(1);
+  right->addLayout(paneButtons);
+
+  connect(scan, &QPushButton::clicked, this, [this] {
+    for (MultiPortRow* row : rows_) row->Scan();
+  });
+  connect(disconnectAll, &QPushButton::clicked, this, &TFormMultiPort::DisconnectAll);
+  connect(clear, &QPushButton::clicked, pane_, &HubLogPane::clear);
+  connect(copy, &QPushButton::clicked, this,
+          [this] { QApplication::clipboard()->setText(pane_->toPlainText()); });
+
+  Row(1)->Selector()->setChecked(true);
+  SelectPort(1);
+
+  timer_.setParent(this);
+  timer_.setObjectName("tmrMultiPort");
+  timer_.setInterval(kTickMs);
+  connect(&timer_, &QTimer::timeout, this, &TFormMultiPort::Tick);
+  timer_.start();
+}
+
+// The pane goes with the window; the hub must not write to it afterwards.
+TFormMultiPort::~TFormMultiPort() { terminal_.hub().SelectForPane(selected_, nullptr); }
+
+MultiPortRow* TFormMultiPort::Row(int index) const {
+  if (index < 1 || index > lorvex::kHubPortCount) return nullptr;
+  return rows_[static_cast<std::size_t>(index - 1)];
+}
+
+void TFormMultiPort::SelectPort(int index) {
+  if (Row(index) == nullptr) return;
+  selected_ = index;
+  pane_->clear();
+  terminal_.hub().SelectForPane(index, pane_);
+}
+
+void TFormMultiPort::Tick() {
+  terminal_.HubTick();
+  for (MultiPortRow* row : rows_) row->Refresh();
+}
+
+void TFormMultiPort::DisconnectAll() {
+  for (MultiPortRow* row : rows_) row->Disconnect();
+}
+
+void TFormMultiPort::closeEvent(QCloseEvent* event) {
+  terminal_.hub().CloseAll();
+  for (MultiPortRow* row : rows_) row->Refresh();
+  if (const lorvex::Error e = store_.Save(); e.failed()) {
+    terminal_.events().WriteLogEvent(e.message, terminal_.clock().Now());
+  }
+  timer_.stop();
+  event->accept();
+  emit Closed();
+}
+
+void TFormMultiPort::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!timer_.isActive()) timer_.start();
+}

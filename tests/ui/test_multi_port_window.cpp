@@ -1,0 +1,189 @@
+// The window "Add ports [1..16]": a first start shows every row at the
+// record's defaults, a row connected to a pseudo-terminal puts the peer's
+// packets into the main log under the port's alias, and closing the window
+// closes the ports and writes "CfgPortsB_test1", which the next start reads.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/prompt.h"
+#include "ports/hub_port_settings_file.h"
+#include "receive/log_store.h"
+#include "support/pty_pair.h"
+#include "terminal/main_terminal.h"
+#include "terminal/settings_session.h"
+#include "ui/ports/hub_log_pane.h"
+#include "ui/ports/multi_port_window.h"
+#include "ui/widgets/ui_path.h"
+
+namespace {
+
+using lorvex::test::PtyPair;
+using lorvex::test::TempDir;
+
+class RecordingPrompt final : public lorvex::Prompt {
+ public:
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  bool AskYesNo(const std::string&, bool defaultYes) override { return defaultYes; }
+  int AskChoice(const std::string&, const std::string&, const std::vector<lorvex::PromptButton>&,
+                int defaultIndex) override {
+    return defaultIndex;
+  }
+  std::vector<std::string> messages;
+};
+
+// One program run on a settings folder: the core, its settings and the window.
+struct Rig {
+  explicit Rig(const std::string& folder) : session(folder, terminal) {
+    session.StartUp();
+    window = std::make_unique<TFormMultiPort>(terminal, session.hubPorts());
+    prompt.messages.clear();
+  }
+  template <typename T = QWidget>
+  T* Find(const QString& name) {
+    T* w = window->findChild<T*>(name);
+    if (w == nullptr) qWarning("no control %s", qPrintable(name));
+    return w;
+  }
+  template <typename T = QWidget>
+  T* Find(const char* base, int row) {
+    return Find<T>(QString(base) + QString::number(row));
+  }
+
+  lorvex::SystemClock clock;
+  RecordingPrompt prompt;
+  lorvex::MainTerminal terminal{clock, prompt};
+  lorvex::SettingsSession session;
+  std::unique_ptr<TFormMultiPort> window;
+};
+
+bool MainLogHas(const lorvex::LogStore& store, std::string_view part) {
+  for (std::size_t i = 0; i < store.LineCount(); ++i) {
+    if (store.Line(i).find(part) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+class MultiPortWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstStartShowsTheDefaultsOfEveryRow();
+  void connectedRowPutsPacketsIntoTheMainLogUnderItsAlias();
+  void openErrorsSaySo();
+  void closingClosesThePortsAndWritesTheRecords();
+};
+
+void MultiPortWindowTest::firstStartShowsTheDefaultsOfEveryRow() {
+  TempDir dir;
+  Rig rig(dir.Path());
+  QCOMPARE(rig.window->objectName(), QString("FormMultiPort"));
+  QCOMPARE(rig.window->windowTitle(), QString("Add ports [1..16]"));
+  QVERIFY(rig.window->Ticking());
+  QCOMPARE(std::filesystem::file_size(dir.Path() + "/CfgPortsB_test1"), uintmax_t{10176});
+  for (int n = 1; n <= lorvex::kHubPortCount; ++n) {
+    QCOMPARE(rig.Find<QComboBox>("cbbBaud", n)->currentText(), QString("1200"));
+    QCOMPARE(rig.Find<QComboBox>("cbbBits", n)->currentText(), QString("8"));
+    QCOMPARE(rig.Find<QComboBox>("cbbParity", n)->currentText(), QString("NO"));
+    QCOMPARE(rig.Find<QComboBox>("cbbStop", n)->currentText(), QString("1"));
+    QCOMPARE(rig.Find<QComboBox>("cbbHandshake", n)->currentText(), QString("None"));
+    QVERIFY(rig.Find<QCheckBox>("ChMainLog", n)->isChecked());
+    QVERIFY(!rig.Find<QCheckBox>("ChSecondLog", n)->isChecked());
+    QVERIFY(!rig.Find<QCheckBox>("ChParsers", n)->isChecked());
+    QCOMPARE(rig.Find<QPushButton>("BtConnect", n)->text(), QString("Connect"));
+    QCOMPARE(rig.terminal.hub().Port(n).ShownName(), "Port" + std::to_string(n));
+  }
+  QCOMPARE(rig.window->SelectedPort(), 1);
+}
+
+void MultiPortWindowTest::connectedRowPutsPacketsIntoTheMainLogUnderItsAlias() {
+  TempDir dir;
+  Rig rig(dir.Path());
+  rig.window->show();
+  PtyPair pty;
+  rig.Find<QComboBox>("cbbPort", 3)->setEditText(FromPath(pty.SlavePath()));
+  QTest::mouseClick(rig.Find("BtConnect", 3), Qt::LeftButton);
+  QVERIFY(rig.terminal.hub().Port(3).IsOpen());
+  QCOMPARE(rig.Find<QPushButton>("BtConnect", 3)->text(), QString("Disconnect"));
+  QVERIFY(!rig.Find("cbbBaud", 3)->isEnabled());
+  QCOMPARE(rig.session.hubPorts().Port(3).portName, pty.SlavePath());
+
+  pty.Write("hello hub\r");
+  QTRY_VERIFY_WITH_TIMEOUT(MainLogHas(rig.terminal.log().Live(), "[   Port3]hello hub"), 10000);
+
+  // Without "MainLog" the packets stay out of the main log.
+  QTest::mouseClick(rig.Find("ChMainLog", 3), Qt::LeftButton);
+  QVERIFY(!rig.session.hubPorts().Port(3).toMainLog);
+  QVERIFY(!rig.terminal.hub().Port(3).Live().toMainLog);
+  // The row's ">" gives the hub pane its lines (the pane starts empty).
+  QTest::mouseClick(rig.Find("BtSelect", 3), Qt::LeftButton);
+  QCOMPARE(rig.window->SelectedPort(), 3);
+  QVERIFY(rig.window->Pane()->toPlainText().isEmpty());
+  pty.Write("quiet\r");
+  QTRY_VERIFY_WITH_TIMEOUT(rig.window->Pane()->toPlainText().contains("[   Port3]quiet"), 10000);
+  QVERIFY(!MainLogHas(rig.terminal.log().Live(), "quiet"));
+
+  QTest::mouseClick(rig.Find("BtConnect", 3), Qt::LeftButton);
+  QVERIFY(!rig.terminal.hub().Port(3).IsOpen());
+  QCOMPARE(rig.Find<QPushButton>("BtConnect", 3)->text(), QString("Connect"));
+  QVERIFY(rig.Find("cbbBaud", 3)->isEnabled());
+}
+
+void MultiPortWindowTest::openErrorsSaySo() {
+  TempDir dir;
+  Rig rig(dir.Path());
+  auto* list = rig.Find<QComboBox>("cbbPort", 5);
+  list->clear();
+  list->setEditText(QString());
+  QTest::mouseClick(rig.Find("BtConnect", 5), Qt::LeftButton);
+  list->setEditText(FromPath(dir.Path() + "/no-such-device"));
+  QTest::mouseClick(rig.Find("BtConnect", 5), Qt::LeftButton);
+  QCOMPARE(rig.prompt.messages,
+           (std::vector<std::string>{"Choose your port!", "Port open error!"}));
+  QVERIFY(!rig.terminal.hub().Port(5).IsOpen());
+  QCOMPARE(rig.Find<QPushButton>("BtConnect", 5)->text(), QString("Connect"));
+}
+
+void MultiPortWindowTest::closingClosesThePortsAndWritesTheRecords() {
+  TempDir dir;
+  const std::string file = dir.Path() + "/CfgPortsB_test1";
+  PtyPair pty;
+  {
+    Rig rig(dir.Path());
+    rig.window->show();
+    std::filesystem::remove(file);
+    auto* baud = rig.Find<QComboBox>("cbbBaud", 2);
+    baud->setEditText("9600");
+    rig.Find<QComboBox>("cbbParity", 2)->setCurrentIndex(2);
+    QTest::mouseClick(rig.Find("ChParsers", 7), Qt::LeftButton);
+    QCOMPARE(rig.terminal.hub().Port(2).Live().baudRate, 9600u);
+    rig.Find<QComboBox>("cbbPort", 2)->setEditText(FromPath(pty.SlavePath()));
+    QTest::mouseClick(rig.Find("BtConnect", 2), Qt::LeftButton);
+    QCOMPARE(rig.terminal.hub().Port(2).Line().baudRate, 9600u);
+    QCOMPARE(rig.terminal.hub().Port(2).Line().parity, lorvex::Parity::kEven);
+
+    rig.window->close();
+    QVERIFY(!rig.terminal.hub().Port(2).IsOpen());
+    QVERIFY(!rig.window->Ticking());
+    QCOMPARE(std::filesystem::file_size(file), uintmax_t{10176});
+  }
+  lorvex::HubPortSettingsStore store(dir.Path());
+  (void)store.Load();
+  QCOMPARE(store.Port(2).baudRate, 9600u);
+  QCOMPARE(store.Port(2).parityIndex, 2);
+  QCOMPARE(store.Port(2).portName, pty.SlavePath());
+  QVERIFY(store.Port(7).toParsers);
+  QVERIFY(!store.Port(6).toParsers);
+}
+
+QTEST_MAIN(MultiPortWindowTest)
+#include "test_multi_port_window.moc"
