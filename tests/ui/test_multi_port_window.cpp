@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <filesystem>
@@ -20,8 +22,10 @@
 #include "terminal/main_terminal.h"
 #include "terminal/settings_session.h"
 #include "ui/ports/hub_log_pane.h"
+#include "ui/ports/multi_port_panel.h"
 #include "ui/ports/multi_port_window.h"
 #include "ui/widgets/ui_path.h"
+#include "ui/widgets/ui_text.h"
 
 namespace {
 
@@ -80,6 +84,8 @@ class MultiPortWindowTest : public QObject {
   void firstStartShowsTheDefaultsOfEveryRow();
   void connectedRowPutsPacketsIntoTheMainLogUnderItsAlias();
   void openErrorsSaySo();
+  void aliasNamesThePortsLines();
+  void setForAllKeepsEachPortsAliasAndColours();
   void closingClosesThePortsAndWritesTheRecords();
 };
 
@@ -183,6 +189,72 @@ void MultiPortWindowTest::closingClosesThePortsAndWritesTheRecords() {
   QCOMPARE(store.Port(2).portName, pty.SlavePath());
   QVERIFY(store.Port(7).toParsers);
   QVERIFY(!store.Port(6).toParsers);
+}
+
+void MultiPortWindowTest::aliasNamesThePortsLines() {
+  TempDir dir;
+  Rig rig(dir.Path());
+  rig.window->show();
+  QTest::mouseClick(rig.Find("BtSelect", 4), Qt::LeftButton);
+  QCOMPARE(rig.Find<QLabel>("ctxt1")->text(), QString("Port 4"));
+  auto* alias = rig.Find<QLineEdit>("Edt1");
+  QCOMPARE(alias->text(), QString("Port4"));
+  alias->clear();
+  QTest::keyClicks(alias, "PLC");
+  QCOMPARE(rig.session.hubPorts().Port(4).alias, std::string("PLC"));
+  QCOMPARE(rig.terminal.hub().Port(4).ShownName(), std::string("PLC"));
+
+  PtyPair pty;
+  rig.Find<QComboBox>("cbbPort", 4)->setEditText(FromPath(pty.SlavePath()));
+  QTest::mouseClick(rig.Find("BtConnect", 4), Qt::LeftButton);
+  pty.Write("valve open\r");
+  QTRY_VERIFY_WITH_TIMEOUT(MainLogHas(rig.terminal.log().Live(), "[     PLC]valve open"), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(rig.window->Pane()->toPlainText().contains("[     PLC]valve open"),
+                           10000);
+
+  // Another row's ">" shows that port and leaves the alias where it was.
+  QTest::mouseClick(rig.Find("BtSelect", 5), Qt::LeftButton);
+  QCOMPARE(alias->text(), QString("Port5"));
+  QVERIFY(rig.window->Pane()->toPlainText().isEmpty());
+  QCOMPARE(rig.session.hubPorts().Port(4).alias, std::string("PLC"));
+}
+
+void MultiPortWindowTest::setForAllKeepsEachPortsAliasAndColours() {
+  TempDir dir;
+  Rig rig(dir.Path());
+  rig.window->show();
+  rig.window->Panel()->SetColourChooser([](const QColor&) { return QColor(0x10, 0x20, 0x30); });
+  QTest::mouseClick(rig.Find("BtSelect", 6), Qt::LeftButton);
+  QTest::mouseClick(rig.Find("shpColor"), Qt::LeftButton);
+  QCOMPARE(rig.session.hubPorts().Port(6).colour, ToBgr(QColor(0x10, 0x20, 0x30)));
+
+  QTest::mouseClick(rig.Find("BtSelect", 3), Qt::LeftButton);
+  QVERIFY(!rig.Find("BtPasteSettings")->isEnabled());
+  QVERIFY(!rig.Find("BtSetForAll")->isEnabled());
+  rig.Find<QCheckBox>("ChSep0A")->click();
+  rig.Find<QCheckBox>("ChTimePlus")->click();
+  rig.Find<QCheckBox>("Chchk7")->click();
+  QVERIFY(rig.terminal.hub().Port(3).Live().separation.lineEnd0A);
+  QVERIFY(rig.terminal.hub().Port(3).Live().separation.after[0].on);
+  QTest::mouseClick(rig.Find("BtCopySettings"), Qt::LeftButton);
+  QTest::mouseClick(rig.Find("BtSetForAll"), Qt::LeftButton);
+  for (int n = 1; n <= lorvex::kHubPortCount; ++n) {
+    const lorvex::HubPortRecord& r = rig.session.hubPorts().Port(n);
+    QVERIFY(r.separation.lineEnd0A);
+    QVERIFY(r.timePrefix);
+    QVERIFY(r.separation.after[0].on);
+    QVERIFY(rig.terminal.hub().Port(n).Live().separation.lineEnd0A);
+    QCOMPARE(r.alias, "Port" + std::to_string(n));
+    QCOMPARE(rig.terminal.hub().Port(n).ShownName(), "Port" + std::to_string(n));
+  }
+  QCOMPARE(rig.session.hubPorts().Port(6).colour, ToBgr(QColor(0x10, 0x20, 0x30)));
+  QCOMPARE(rig.session.hubPorts().Port(5).colour, 0u);
+
+  // "Paste settings" takes the alias with the rest.
+  QTest::mouseClick(rig.Find("BtSelect", 9), Qt::LeftButton);
+  QTest::mouseClick(rig.Find("BtPasteSettings"), Qt::LeftButton);
+  QCOMPARE(rig.session.hubPorts().Port(9).alias, std::string("Port3"));
+  QCOMPARE(rig.Find<QLineEdit>("Edt1")->text(), QString("Port3"));
 }
 
 QTEST_MAIN(MultiPortWindowTest)

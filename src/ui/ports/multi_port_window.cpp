@@ -4,12 +4,15 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "ui/ports/hub_log_pane.h"
+#include "ui/ports/multi_port_panel.h"
+#include "ui/widgets/ui_text.h"
 
 namespace {
 
@@ -50,6 +53,10 @@ TFormMultiPort::TFormMultiPort(lorvex::MainTerminal& terminal, lorvex::HubPortSe
 
   auto* right = new QVBoxLayout();
   layout->addLayout(right, 1);
+  panel_ = new MultiPortPanel(terminal_, store_, this);
+  panel_->SetColourChooser(
+      [this](const QColor& initial) { return QColorDialog::getColor(initial, this); });
+  right->addWidget(panel_);
   pane_ = new HubLogPane(this);
   right->addWidget(pane_, 1);
   auto* paneButtons = new QHBoxLayout();
@@ -60,6 +67,7 @@ TFormMultiPort::TFormMultiPort(lorvex::MainTerminal& terminal, lorvex::HubPortSe
   paneButtons->addStretch(1);
   right->addLayout(paneButtons);
 
+  connect(panel_, &MultiPortPanel::coloursChanged, this, &TFormMultiPort::PaintPane);
   connect(scan, &QPushButton::clicked, this, [this] {
     for (MultiPortRow* row : rows_) row->Scan();
   });
@@ -90,7 +98,20 @@ void TFormMultiPort::SelectPort(int index) {
   if (Row(index) == nullptr) return;
   selected_ = index;
   pane_->clear();
+  panel_->Load(index);
   terminal_.hub().SelectForPane(index, pane_);
+}
+
+// The pane takes the selected port's background; the system colour codes
+// leave the pane's own.
+void TFormMultiPort::PaintPane() {
+  if (pane_ == nullptr) return;
+  const uint32_t background = store_.Port(selected_).background;
+  QPalette p = pane_->palette();
+  p.setColor(QPalette::Base, (background & 0xFF000000u) != 0
+                                 ? palette().color(QPalette::Base)
+                                 : FromBgr(background));
+  pane_->setPalette(p);
 }
 
 void TFormMultiPort::Tick() {

@@ -14,6 +14,7 @@
 #include "ui/ports/multi_port_row.h"
 
 class HubLogPane;
+class MultiPortPanel;
 
 class TFormMultiPort : public QWidget {
   Q_OBJECT
@@ -27,6 +28,7 @@ class TFormMultiPort : public QWidget {
 
   MultiPortRow* Row(int index) const;
   HubLogPane* Pane() const { return pane_; }
+  MultiPortPanel* Panel() const { return panel_; }
   int SelectedPort() const { return selected_; }
   // ">" of row index (1..16): the pane shows that port's lines.
   void SelectPort(int index);
@@ -43,11 +45,13 @@ class TFormMultiPort : public QWidget {
 
  private:
   void DisconnectAll();
+  void PaintPane();
 
   lorvex::MainTerminal& terminal_;
   lorvex::HubPortSettingsStore& store_;
   std::array<MultiPortRow*, lorvex::kHubPortCount> rows_{};
   HubLogPane* pane_ = nullptr;
+  MultiPortPanel* panel_ = nullptr;
   int selected_ = 1;
   QTimer timer_;
 };
