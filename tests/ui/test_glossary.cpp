@@ -14,6 +14,7 @@
 #include "ports/add_port_sets.h"
 #include "support/pty_pair.h"
 #include "ui/ports/add_ports_window.h"
+#include "ui/ports/forwarding_dialog.h"
 #include "ui/ports/multi_port_window.h"
 #include "window_rig.h"
 
@@ -100,6 +101,7 @@ class GlossaryTest : public QObject {
     TFormAddPorts addPorts(rig.terminal, addPortBinding);
     lorvex::HubPortSettingsStore hubStore(folder.Path());
     TFormMultiPort multiPort(rig.terminal, hubStore);
+    TFormSetSendData forwarding(1, {});  // opened by the hub window's "ReSend"
     const auto controls = NamedControls(rig.window);
     const QList<Row> rows = GlossaryRows();
 

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "support/pty_pair.h"
 #include "terminal/main_terminal.h"
 #include "terminal/settings_session.h"
+#include "ui/ports/forwarding_dialog.h"
 #include "ui/ports/hub_log_pane.h"
 #include "ui/ports/multi_port_panel.h"
 #include "ui/ports/multi_port_window.h"
@@ -86,6 +89,7 @@ class MultiPortWindowTest : public QObject {
   void openErrorsSaySo();
   void aliasNamesThePortsLines();
   void setForAllKeepsEachPortsAliasAndColours();
+  void forwardingSendsAPortsPacketsOnItsTargets();
   void closingClosesThePortsAndWritesTheRecords();
 };
 
@@ -255,6 +259,68 @@ void MultiPortWindowTest::setForAllKeepsEachPortsAliasAndColours() {
   QTest::mouseClick(rig.Find("BtPasteSettings"), Qt::LeftButton);
   QCOMPARE(rig.session.hubPorts().Port(9).alias, std::string("Port3"));
   QCOMPARE(rig.Find<QLineEdit>("Edt1")->text(), QString("Port3"));
+}
+
+void MultiPortWindowTest::forwardingSendsAPortsPacketsOnItsTargets() {
+  TempDir dir;
+  Rig rig(dir.Path());
+  rig.window->show();
+  std::array<std::unique_ptr<PtyPair>, 3> pty;
+  const int rows[3] = {2, 5, 7};
+  for (std::size_t i = 0; i < 3; ++i) {
+    pty[i] = std::make_unique<PtyPair>();
+    rig.Find<QComboBox>("cbbPort", rows[i])->setEditText(FromPath(pty[i]->SlavePath()));
+    QTest::mouseClick(rig.Find("BtConnect", rows[i]), Qt::LeftButton);
+    QVERIFY(rig.terminal.hub().Port(rows[i]).IsOpen());
+  }
+  QTest::mouseClick(rig.Find("BtSelect", 2), Qt::LeftButton);
+
+  // The dialog shows row 2 with its own box disabled; 5 and 7 are ticked, OK.
+  QString caption;
+  rig.window->Panel()->SetForwardingRunner([&caption](TFormSetSendData& dialog) {
+    caption = dialog.windowTitle();
+    if (dialog.Box(2)->isEnabled() || dialog.Box(5)->isChecked()) return int{QDialog::Rejected};
+    dialog.Box(5)->click();
+    dialog.Box(7)->click();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("BtOK"), Qt::LeftButton);
+    return dialog.result();
+  });
+  QTest::mouseClick(rig.Find("BtReSend"), Qt::LeftButton);
+  QCOMPARE(caption, QString("PortB_2 Data Forwarding"));
+  for (int t = 1; t <= lorvex::kHubPortCount; ++t) {
+    QCOMPARE(rig.terminal.hub().Forwards(2, t), t == 5 || t == 7);
+  }
+
+  pty[0]->Write("relay\r");
+  std::array<std::string, 3> got;
+  const auto received = [&](std::size_t i) {
+    const std::vector<uint8_t> bytes = pty[i]->Read(64, std::chrono::milliseconds(20));
+    got[i].append(bytes.begin(), bytes.end());
+    return got[i].find("relay") != std::string::npos;
+  };
+  // The pane of B2 shows the packet and the lines of its copies.
+  QTRY_VERIFY_WITH_TIMEOUT(rig.window->Pane()->toPlainText().contains("[   Port7]relay"), 10000);
+  QVERIFY(rig.window->Pane()->toPlainText().contains("[   Port5]relay"));
+  QTRY_VERIFY_WITH_TIMEOUT(received(1), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(received(2), 10000);
+  QVERIFY(!received(0));  // never back to the port it came from
+
+  // "Cancel" leaves the row; a reset clears the whole matrix.
+  QVERIFY(!rig.terminal.hub().SetForward(9, 3, true).failed());
+  rig.window->Panel()->SetForwardingRunner([](TFormSetSendData& dialog) {
+    dialog.Box(5)->click();
+    return int{QDialog::Rejected};
+  });
+  QTest::mouseClick(rig.Find("BtReSend"), Qt::LeftButton);
+  QVERIFY(rig.terminal.hub().Forwards(2, 5));
+  rig.window->Panel()->SetForwardingRunner([](TFormSetSendData& dialog) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>("BtResetForwarding"), Qt::LeftButton);
+    return int{QDialog::Accepted};
+  });
+  QTest::mouseClick(rig.Find("BtReSend"), Qt::LeftButton);
+  QVERIFY(!rig.terminal.hub().Forwards(2, 5));
+  QVERIFY(!rig.terminal.hub().Forwards(2, 7));
+  QVERIFY(!rig.terminal.hub().Forwards(9, 3));
 }
 
 QTEST_MAIN(MultiPortWindowTest)

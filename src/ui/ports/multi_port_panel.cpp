@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "receive/separation_inputs.h"
+#include "ui/ports/forwarding_dialog.h"
 #include "ui/widgets/rule_edits.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/widgets/widget_colours.h"
@@ -200,6 +201,12 @@ MultiPortPanel::MultiPortPanel(lorvex::MainTerminal& terminal,
   layout->addWidget(
       Flag("ChClearOnClose", "Clear buffer when port is closed", &Record::clearOnClose));
 
+  QPushButton* resend = MakeButton(this, "BtReSend", "ReSend");
+  resend->setToolTip("Redirecting received data to other ports");
+  layout->addWidget(resend);
+  connect(resend, &QPushButton::clicked, this, &MultiPortPanel::ReSendClick);
+  runForwarding_ = [](TFormSetSendData& dialog) { return dialog.exec(); };
+
   auto* copyRow = new QHBoxLayout();
   QPushButton* copy = MakeButton(this, "BtCopySettings", "Copy settings");
   paste_ = MakeButton(this, "BtPasteSettings", "Paste settings");
@@ -227,6 +234,29 @@ MultiPortPanel::MultiPortPanel(lorvex::MainTerminal& terminal,
   });
   layout->addStretch(1);
   Load(1);
+}
+
+void MultiPortPanel::ReSendClick() {
+  lorvex::PortHub& hub = terminal_.hub();
+  std::array<bool, lorvex::kHubPortCount> row{};
+  for (int t = 1; t <= lorvex::kHubPortCount; ++t) {
+    row[static_cast<std::size_t>(t - 1)] = hub.Forwards(port_, t);
+  }
+  TFormSetSendData dialog(port_, row, this);
+  const int result = runForwarding_(dialog);
+  if (dialog.ResetAll()) {
+    hub.ClearForwarding();
+  } else if (result == QDialog::Accepted) {
+    row = dialog.Row();
+    for (int t = 1; t <= lorvex::kHubPortCount; ++t) {
+      if (t == port_) continue;
+      if (const lorvex::Error e = hub.SetForward(port_, t, row[static_cast<std::size_t>(t - 1)]);
+          e.failed()) {
+        terminal_.events().WriteLogEvent(e.message, terminal_.clock().Now());
+      }
+    }
+  }
+  Load(port_);
 }
 
 QCheckBox* MultiPortPanel::Flag(const char* name, const QString& caption, bool Record::*field) {

@@ -23,6 +23,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TFormSetSendData;
 
 class MultiPortPanel : public QGroupBox {
   Q_OBJECT
@@ -34,7 +35,12 @@ class MultiPortPanel : public QGroupBox {
   MultiPortPanel(lorvex::MainTerminal& terminal, lorvex::HubPortSettingsStore& store,
                  QWidget* parent = nullptr);
 
+  // Runs the forwarding dialog and gives its result (QDialog::Accepted or
+  // Rejected). Tests replace it to answer without a modal loop.
+  using ForwardingRunner = std::function<int(TFormSetSendData& dialog)>;
+
   void SetColourChooser(ColourChooser chooser) { chooseColour_ = std::move(chooser); }
+  void SetForwardingRunner(ForwardingRunner runner) { runForwarding_ = std::move(runner); }
   int Port() const { return port_; }
   // Shows port index (1..16) and edits it from now on.
   void Load(int index);
@@ -55,10 +61,13 @@ class MultiPortPanel : public QGroupBox {
   void ColourClick(uint32_t Record::*field);
   void ShowColours();
   void ApplyToAllPorts();
+  // "ReSend": the forwarding dialog for the shown port.
+  void ReSendClick();
 
   lorvex::MainTerminal& terminal_;
   lorvex::HubPortSettingsStore& store_;
   ColourChooser chooseColour_;
+  ForwardingRunner runForwarding_;
   int port_ = 1;
   bool loading_ = false;
   std::optional<lorvex::HubCopyBuffer> copied_;
