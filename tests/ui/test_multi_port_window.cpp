@@ -113,6 +113,17 @@ void MultiPortWindowTest::firstStartShowsTheDefaultsOfEveryRow() {
     QCOMPARE(rig.terminal.hub().Port(n).ShownName(), "Port" + std::to_string(n));
   }
   QCOMPARE(rig.window->SelectedPort(), 1);
+
+  // "All" boxes tick or untick one receiver on every row.
+  rig.Find<QCheckBox>("ChAllParsers")->click();
+  rig.Find<QCheckBox>("ChAllMainLog")->click();
+  rig.Find<QCheckBox>("ChAllMainLog")->click();
+  for (int n = 1; n <= lorvex::kHubPortCount; ++n) {
+    QVERIFY(rig.Find<QCheckBox>("ChParsers", n)->isChecked());
+    QVERIFY(rig.session.hubPorts().Port(n).toParsers);
+    QVERIFY(rig.terminal.hub().Port(n).Live().toParsers);
+    QVERIFY(!rig.session.hubPorts().Port(n).toMainLog);
+  }
 }
 
 void MultiPortWindowTest::connectedRowPutsPacketsIntoTheMainLogUnderItsAlias() {
@@ -141,6 +152,7 @@ void MultiPortWindowTest::connectedRowPutsPacketsIntoTheMainLogUnderItsAlias() {
   pty.Write("quiet\r");
   QTRY_VERIFY_WITH_TIMEOUT(rig.window->Pane()->toPlainText().contains("[   Port3]quiet"), 10000);
   QVERIFY(!MainLogHas(rig.terminal.log().Live(), "quiet"));
+  QTRY_COMPARE_WITH_TIMEOUT(rig.Find<QLabel>("lblReceived")->text(), QString("16"), 10000);
 
   QTest::mouseClick(rig.Find("BtConnect", 3), Qt::LeftButton);
   QVERIFY(!rig.terminal.hub().Port(3).IsOpen());

@@ -217,6 +217,10 @@ void MultiPortRow::Refresh() {
   if (port_.IsOpen() != shownOpen_) ShowLineState();
 }
 
+QCheckBox* MultiPortRow::Receiver(int which) const {
+  return which == 0 ? mainLog_ : which == 1 ? secondLog_ : parsers_;
+}
+
 void MultiPortRow::Report(const std::string& message) {
   terminal_.events().WriteLogEvent(message, terminal_.clock().Now());
 }

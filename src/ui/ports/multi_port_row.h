@@ -30,6 +30,8 @@ class MultiPortRow : public QWidget {
 
   int Index() const { return index_; }
   QRadioButton* Selector() const { return select_; }
+  // The receiver boxes: 0 "MainLog", 1 "SecondLog", 2 "Parsers".
+  QCheckBox* Receiver(int which) const;
   // Shows the record's line settings and receivers.
   void LoadFromRecord();
   // "Scan ports": the device list of a closed port, the last used name first.

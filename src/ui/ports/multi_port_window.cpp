@@ -5,7 +5,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QTime>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -13,6 +16,7 @@
 #include "ui/ports/hub_log_pane.h"
 #include "ui/ports/multi_port_panel.h"
 #include "ui/widgets/ui_text.h"
+#include "ui/widgets/widget_colours.h"
 
 namespace {
 
@@ -40,6 +44,17 @@ TFormMultiPort::TFormMultiPort(lorvex::MainTerminal& terminal, lorvex::HubPortSe
   top->addWidget(scan);
   top->addWidget(disconnectAll);
   top->addStretch(1);
+  // "All" boxes: tick or untick one receiver of every row.
+  const char* allNames[3] = {"ChAllMainLog", "ChAllSecondLog", "ChAllParsers"};
+  const char* allCaptions[3] = {"All MainLog", "All SecondLog", "All Parsers"};
+  for (int which = 0; which < 3; ++which) {
+    auto* all = new QCheckBox(allCaptions[which], this);
+    all->setObjectName(allNames[which]);
+    top->addWidget(all);
+    connect(all, &QCheckBox::clicked, this, [this, which](bool on) {
+      for (MultiPortRow* row : rows_) row->Receiver(which)->setChecked(on);
+    });
+  }
   left->addLayout(top);
   auto* selectors = new QButtonGroup(this);
   for (int n = 1; n <= lorvex::kHubPortCount; ++n) {
@@ -49,6 +64,25 @@ TFormMultiPort::TFormMultiPort(lorvex::MainTerminal& terminal, lorvex::HubPortSe
     left->addWidget(row);
     connect(row, &MultiPortRow::selected, this, &TFormMultiPort::SelectPort);
   }
+  auto* counters = new QHBoxLayout();
+  const auto makeLabel = [this](const char* name, const QString& text) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    return label;
+  };
+  received_ = makeLabel("lblReceived", "0");
+  output_ = makeLabel("lblOutput", "0");
+  lost_ = makeLabel("lblLost", "0");
+  time_ = makeLabel("reqTime1", "00:00:00");
+  counters->addWidget(new QLabel("Received", this));
+  counters->addWidget(received_);
+  counters->addWidget(new QLabel("Outout", this));
+  counters->addWidget(output_);
+  counters->addWidget(new QLabel("Lost", this));
+  counters->addWidget(lost_);
+  counters->addStretch(1);
+  counters->addWidget(time_);
+  left->addLayout(counters);
   left->addStretch(1);
 
   auto* right = new QVBoxLayout();
@@ -117,6 +151,21 @@ void TFormMultiPort::PaintPane() {
 void TFormMultiPort::Tick() {
   terminal_.HubTick();
   for (MultiPortRow* row : rows_) row->Refresh();
+  ShowCounters();
+}
+
+// The selected port's counters; "Lost" is yellow while above 0.
+void TFormMultiPort::ShowCounters() {
+  const lorvex::HubPort& port = terminal_.hub().Port(selected_);
+  const auto show = [](QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
+  };
+  show(received_, QString::number(port.counters().Received));
+  show(output_, QString::number(port.counters().Output));
+  const uint64_t lost = port.Lost();
+  show(lost_, QString::number(lost));
+  if (lost_->autoFillBackground() != (lost > 0)) PaintField(lost_, lost > 0 ? kYellow : QColor());
+  show(time_, QTime::currentTime().toString("hh:mm:ss"));
 }
 
 void TFormMultiPort::DisconnectAll() {

@@ -14,6 +14,7 @@
 #include "ui/ports/multi_port_row.h"
 
 class HubLogPane;
+class QLabel;
 class MultiPortPanel;
 
 class TFormMultiPort : public QWidget {
@@ -46,6 +47,7 @@ class TFormMultiPort : public QWidget {
  private:
   void DisconnectAll();
   void PaintPane();
+  void ShowCounters();
 
   lorvex::MainTerminal& terminal_;
   lorvex::HubPortSettingsStore& store_;
@@ -53,5 +55,9 @@ class TFormMultiPort : public QWidget {
   HubLogPane* pane_ = nullptr;
   MultiPortPanel* panel_ = nullptr;
   int selected_ = 1;
+  QLabel* received_ = nullptr;
+  QLabel* output_ = nullptr;
+  QLabel* lost_ = nullptr;
+  QLabel* time_ = nullptr;
   QTimer timer_;
 };
