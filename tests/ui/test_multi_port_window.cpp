@@ -12,6 +12,8 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +42,8 @@ class RecordingPrompt final : public lorvex::Prompt {
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   bool AskYesNo(const std::string&, bool defaultYes) override { return defaultYes; }
   int AskChoice(const std::string&, const std::string&, const std::vector<lorvex::PromptButton>&,
-                int defaultIndex) override {
-    return defaultIndex;
+                int) override {
+    return 0;  // "Overwrite"
   }
   std::vector<std::string> messages;
 };
@@ -51,6 +53,10 @@ struct Rig {
   explicit Rig(const std::string& folder) : session(folder, terminal) {
     session.StartUp();
     window = std::make_unique<TFormMultiPort>(terminal, session.hubPorts());
+    window->Dialogs().chooseFile = [this](const QString&, const QString&) {
+      return files.empty() ? QString() : files.takeFirst();
+    };
+    window->Dialogs().viewFile = [](const QString&) {};
     prompt.messages.clear();
   }
   template <typename T = QWidget>
@@ -69,7 +75,15 @@ struct Rig {
   lorvex::MainTerminal terminal{clock, prompt};
   lorvex::SettingsSession session;
   std::unique_ptr<TFormMultiPort> window;
+  QStringList files;  // what the file dialogs answer, in turn
 };
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 bool MainLogHas(const lorvex::LogStore& store, std::string_view part) {
   for (std::size_t i = 0; i < store.LineCount(); ++i) {
@@ -91,6 +105,7 @@ class MultiPortWindowTest : public QObject {
   void setForAllKeepsEachPortsAliasAndColours();
   void forwardingSendsAPortsPacketsOnItsTargets();
   void closingClosesThePortsAndWritesTheRecords();
+  void textFileRecordsAndResumesAtTheNextStart();
 };
 
 void MultiPortWindowTest::firstStartShowsTheDefaultsOfEveryRow() {
@@ -333,6 +348,37 @@ void MultiPortWindowTest::forwardingSendsAPortsPacketsOnItsTargets() {
   QVERIFY(!rig.terminal.hub().Forwards(2, 5));
   QVERIFY(!rig.terminal.hub().Forwards(2, 7));
   QVERIFY(!rig.terminal.hub().Forwards(9, 3));
+}
+
+void MultiPortWindowTest::textFileRecordsAndResumesAtTheNextStart() {
+  TempDir dir;
+  const std::string log = dir.Path() + "/hub8.log";
+  PtyPair pty;
+  {
+    Rig rig(dir.Path());
+    rig.window->show();
+    rig.files = {FromPath(log)};
+    rig.Find<QCheckBox>("ChTextFile", 8)->click();
+    QVERIFY(rig.terminal.hub().Port(8).TextFileOn());
+    QVERIFY(rig.Find<QCheckBox>("ChTextFile", 8)->isChecked());
+    QCOMPARE(rig.session.hubPorts().Port(8).textFile, log);
+    QVERIFY(rig.session.hubPorts().Port(8).textFileOn);
+    rig.Find<QComboBox>("cbbPort", 8)->setEditText(FromPath(pty.SlavePath()));
+    QTest::mouseClick(rig.Find("BtConnect", 8), Qt::LeftButton);
+    pty.Write("first run\r");
+    QTRY_VERIFY_WITH_TIMEOUT(MainLogHas(rig.terminal.log().Live(), "first run"), 10000);
+    rig.window->close();
+    QVERIFY(!rig.terminal.hub().Port(8).TextFileOn());
+    QVERIFY(FileText(log).find("[   Port8]first run") != std::string::npos);
+  }
+  // The flag stayed in the record: the next start appends to the same file.
+  Rig rig(dir.Path());
+  QVERIFY(rig.terminal.hub().Port(8).TextFileOn());
+  QVERIFY(rig.Find<QCheckBox>("ChTextFile", 8)->isChecked());
+  rig.Find<QCheckBox>("ChTextFile", 8)->click();  // off; the viewer question is answered empty
+  QVERIFY(!rig.terminal.hub().Port(8).TextFileOn());
+  QVERIFY(!rig.session.hubPorts().Port(8).textFileOn);
+  QVERIFY(FileText(log).find("[   Port8]first run") != std::string::npos);
 }
 
 QTEST_MAIN(MultiPortWindowTest)

@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "logfiles/file_recording_method.h"
 #include "platform/port_scan.h"
 #include "ui/widgets/ui_path.h"
 #include "ui/widgets/widget_colours.h"
+#include "ui/widgets/widget_helpers.h"
 
 namespace {
 
@@ -44,12 +48,14 @@ void Select(QComboBox* box, int position) {
 }  // namespace
 
 MultiPortRow::MultiPortRow(int index, lorvex::MainTerminal& terminal,
-                           lorvex::HubPortRecord& record, QWidget* parent)
+                           lorvex::HubPortRecord& record, AddPortDialogs& dialogs,
+                           QWidget* parent)
     : QWidget(parent),
       index_(index),
       terminal_(terminal),
       port_(terminal.hub().Port(index)),
-      record_(record) {
+      record_(record),
+      dialogs_(dialogs) {
   setObjectName(Name("pnlRow", index));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -77,6 +83,13 @@ MultiPortRow::MultiPortRow(int index, lorvex::MainTerminal& terminal,
   mainLog_ = MakeBox(this, "ChMainLog", index, "MainLog");
   secondLog_ = MakeBox(this, "ChSecondLog", index, "SecondLog");
   parsers_ = MakeBox(this, "ChParsers", index, "Parsers");
+  textFile_ = MakeBox(this, "ChTextFile", index, "TextFile");
+  binFile_ = MakeBox(this, "ChBinFile", index, "BinFile");
+  binFile_->setToolTip("Write only received data to file");
+  textErrors_ = new QLabel(this);
+  textErrors_->setObjectName(Name("lblErrTxt", index));
+  textErrors_->setMinimumWidth(30);
+  textErrors_->setToolTip("Err.TXT");
   light_ = new QFrame(this);
   light_->setObjectName(Name("shpActivity", index));
   light_->setFixedSize(12, 12);
@@ -84,7 +97,7 @@ MultiPortRow::MultiPortRow(int index, lorvex::MainTerminal& terminal,
 
   for (QWidget* w : std::initializer_list<QWidget*>{
            select_, portName_, connect_, baud_, bits_, parity_, stopBits_, handshake_, mainLog_,
-           secondLog_, parsers_, light_}) {
+           secondLog_, parsers_, textFile_, textErrors_, binFile_, light_}) {
     row->addWidget(w);
   }
   row->addStretch(1);
@@ -100,8 +113,11 @@ MultiPortRow::MultiPortRow(int index, lorvex::MainTerminal& terminal,
   for (QCheckBox* box : {mainLog_, secondLog_, parsers_}) {
     connect(box, &QCheckBox::toggled, this, [this] { StoreReceivers(); });
   }
+  connect(textFile_, &QCheckBox::clicked, this, &MultiPortRow::TextFileClick);
+  connect(binFile_, &QCheckBox::clicked, this, &MultiPortRow::BinFileClick);
   Scan();
   LoadFromRecord();
+  ResumeFiles();
   lastTotal_ = port_.counters().ReceivedTotal;
 }
 
@@ -215,6 +231,107 @@ void MultiPortRow::Refresh() {
     PaintField(light_, colour);
   }
   if (port_.IsOpen() != shownOpen_) ShowLineState();
+  // A failed text line counts in "Err.TXT" and paints the box red; recording goes on.
+  if (const uint32_t errors = port_.TextFileErrors(); errors != shownErrors_) {
+    shownErrors_ = errors;
+    textErrors_->setText(errors > 0 ? QString::number(errors) : QString());
+    PaintField(textFile_, errors > 0 ? kRed : QColor());
+  }
+  // A failed binary write ended the recording (the core said so).
+  if (binFile_->isChecked() && !port_.BinFileOn()) {
+    SetChecked(binFile_, false);
+    PaintField(binFile_, kRed);
+    record_.binaryFileOn = false;
+  }
+}
+
+QString MultiPortRow::Folder() const {
+  return FromPath(dialogs_.logFolder ? dialogs_.logFolder() : std::string());
+}
+
+void MultiPortRow::ResumeFiles() {
+  if (record_.textFileOn && !record_.textFile.empty()) {
+    if (const lorvex::Error e = port_.StartTextFile(record_.textFile, lorvex::LogFileMode::kAppend);
+        e.failed()) {
+      Report(e.message);
+      PaintField(textFile_, kRed);
+    }
+    textFile_->setToolTip(FromPath(record_.textFile));
+  }
+  if (record_.binaryFileOn && !record_.binaryFile.empty()) {
+    if (const lorvex::Error e =
+            port_.StartBinFile(record_.binaryFile, lorvex::LogFileMode::kAppend);
+        e.failed()) {
+      Report(e.message);
+      record_.binaryFileOn = false;
+      PaintField(binFile_, kRed);
+    }
+  }
+  SetChecked(textFile_, port_.TextFileOn());
+  SetChecked(binFile_, port_.BinFileOn());
+}
+
+void MultiPortRow::TextFileClick(bool on) {
+  if (on) {
+    const QString path = dialogs_.chooseFile("Select a file to record the log", Folder());
+    if (!path.isEmpty()) {
+      const auto mode = lorvex::RecordingOpenMode(
+          lorvex::AskRecordingMethod(terminal_.prompt(), ToPath(QFileInfo(path).fileName())));
+      if (mode) {
+        if (const lorvex::Error e = port_.StartTextFile(ToPath(path), *mode); e.failed()) {
+          Report(e.message);
+          terminal_.prompt().ShowMessage("Error opening file");
+        } else if (const lorvex::Error stored = record_.SetTextFile(ToPath(path));
+                   stored.failed()) {
+          Report(stored.message);
+        }
+      }
+    }
+    textFile_->setToolTip(port_.TextFileOn() ? path : QString());
+    shownErrors_ = 0;
+    textErrors_->clear();
+    PaintField(textFile_, QColor());
+  } else if (port_.TextFileOn()) {
+    if (const lorvex::Error e = port_.StopTextFile(); e.failed()) Report(e.message);
+    const QString view = dialogs_.chooseFile("Select a file to view the log", Folder());
+    if (!view.isEmpty() && dialogs_.viewFile) dialogs_.viewFile(view);
+  }
+  record_.textFileOn = port_.TextFileOn();
+  SetChecked(textFile_, port_.TextFileOn());
+}
+
+void MultiPortRow::BinFileClick(bool on) {
+  if (on) {
+    const QString path = dialogs_.chooseFile("Select a file to record", Folder());
+    if (!path.isEmpty()) {
+      const auto mode = lorvex::RecordingOpenMode(
+          lorvex::AskRecordingMethod(terminal_.prompt(), ToPath(QFileInfo(path).fileName())));
+      if (mode) {
+        if (const lorvex::Error e = port_.StartBinFile(ToPath(path), *mode); e.failed()) {
+          Report(e.message);
+          terminal_.prompt().ShowMessage("Error opening file");
+        } else if (const lorvex::Error stored = record_.SetBinaryFile(ToPath(path));
+                   stored.failed()) {
+          Report(stored.message);
+        }
+      }
+    }
+    binFile_->setToolTip(port_.BinFileOn() ? path : QString("Write only received data to file"));
+    PaintField(binFile_, QColor());
+  } else if (port_.BinFileOn()) {
+    if (const lorvex::Error e = port_.StopBinFile(); e.failed()) Report(e.message);
+  }
+  record_.binaryFileOn = port_.BinFileOn();
+  SetChecked(binFile_, port_.BinFileOn());
+}
+
+void MultiPortRow::CloseFiles() {
+  if (port_.TextFileOn()) {
+    if (const lorvex::Error e = port_.StopTextFile(); e.failed()) Report(e.message);
+  }
+  if (port_.BinFileOn()) {
+    if (const lorvex::Error e = port_.StopBinFile(); e.failed()) Report(e.message);
+  }
 }
 
 QCheckBox* MultiPortRow::Receiver(int which) const {

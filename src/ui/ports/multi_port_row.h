@@ -11,10 +11,12 @@
 #include "ports/hub_port.h"
 #include "ports/hub_port_settings.h"
 #include "terminal/main_terminal.h"
+#include "ui/ports/add_port_group.h"
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -26,7 +28,7 @@ class MultiPortRow : public QWidget {
   static constexpr int kActivityTicks = 50;
 
   MultiPortRow(int index, lorvex::MainTerminal& terminal, lorvex::HubPortRecord& record,
-               QWidget* parent = nullptr);
+               AddPortDialogs& dialogs, QWidget* parent = nullptr);
 
   int Index() const { return index_; }
   QRadioButton* Selector() const { return select_; }
@@ -39,8 +41,12 @@ class MultiPortRow : public QWidget {
   void ConnectClick();
   // Closes the port (rescanning its list), as "Disconnect" does.
   void Disconnect();
-  // The timer's refresh: activity light, a port closed by the core.
+  // The timer's refresh: activity light, a port closed by the core, the
+  // files' state.
   void Refresh();
+  // The window closes: the files close, their flags stay in the record so
+  // recording resumes at the next start.
+  void CloseFiles();
 
  signals:
   void selected(int index);
@@ -50,11 +56,18 @@ class MultiPortRow : public QWidget {
   void StoreReceivers();
   void ShowLineState();
   void Report(const std::string& message);
+  void TextFileClick(bool on);
+  void BinFileClick(bool on);
+  // Reopens the files the record says were recording (start).
+  void ResumeFiles();
+  QString Folder() const;
 
   const int index_;
   lorvex::MainTerminal& terminal_;
   lorvex::HubPort& port_;
   lorvex::HubPortRecord& record_;
+  AddPortDialogs& dialogs_;
+  uint32_t shownErrors_ = 0;
   bool loading_ = false;
   bool shownOpen_ = false;
   uint32_t lastTotal_ = 0;
@@ -70,6 +83,9 @@ class MultiPortRow : public QWidget {
   QCheckBox* mainLog_ = nullptr;
   QCheckBox* secondLog_ = nullptr;
   QCheckBox* parsers_ = nullptr;
+  QCheckBox* textFile_ = nullptr;
+  QCheckBox* binFile_ = nullptr;
+  QLabel* textErrors_ = nullptr;
   QFrame* light_ = nullptr;
   QRadioButton* select_ = nullptr;
 };

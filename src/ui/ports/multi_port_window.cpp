@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,8 @@
 
 #include "ui/ports/hub_log_pane.h"
 #include "ui/ports/multi_port_panel.h"
+#include "ui/widgets/log_viewer.h"
+#include "ui/widgets/ui_path.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/widgets/widget_colours.h"
 
@@ -34,6 +37,16 @@ TFormMultiPort::TFormMultiPort(lorvex::MainTerminal& terminal, lorvex::HubPortSe
   setObjectName("FormMultiPort");
   setWindowTitle("Add ports [1..16]");
   setWindowFlag(Qt::Window);
+  dialogs_.chooseFile = [this](const QString& title, const QString& folder) {
+    return QFileDialog::getOpenFileName(this, title, folder);
+  };
+  dialogs_.chooseColour = [this](const QColor& initial) {
+    return QColorDialog::getColor(initial, this);
+  };
+  dialogs_.viewFile = [this](const QString& path) {
+    (void)OpenInViewer(ToPath(path), terminal_.prompt());  // a failure has been shown
+  };
+  dialogs_.logFolder = [this] { return terminal_.recording().ProgramDir(); };
 
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout();
@@ -58,7 +71,7 @@ TFormMultiPort::TFormMultiPort(lorvex::MainTerminal& terminal, lorvex::HubPortSe
   left->addLayout(top);
   auto* selectors = new QButtonGroup(this);
   for (int n = 1; n <= lorvex::kHubPortCount; ++n) {
-    auto* row = new MultiPortRow(n, terminal_, store_.Port(n), this);
+    auto* row = new MultiPortRow(n, terminal_, store_.Port(n), dialogs_, this);
     rows_[static_cast<std::size_t>(n - 1)] = row;
     selectors->addButton(row->Selector());
     left->addWidget(row);
@@ -174,6 +187,7 @@ void TFormMultiPort::DisconnectAll() {
 
 void TFormMultiPort::closeEvent(QCloseEvent* event) {
   terminal_.hub().CloseAll();
+  for (MultiPortRow* row : rows_) row->CloseFiles();
   for (MultiPortRow* row : rows_) row->Refresh();
   if (const lorvex::Error e = store_.Save(); e.failed()) {
     terminal_.events().WriteLogEvent(e.message, terminal_.clock().Now());

@@ -28,6 +28,8 @@ class TFormMultiPort : public QWidget {
   ~TFormMultiPort() override;
 
   MultiPortRow* Row(int index) const;
+  // The file, colour and viewer dialogs; tests replace them.
+  AddPortDialogs& Dialogs() { return dialogs_; }
   HubLogPane* Pane() const { return pane_; }
   MultiPortPanel* Panel() const { return panel_; }
   int SelectedPort() const { return selected_; }
@@ -51,6 +53,7 @@ class TFormMultiPort : public QWidget {
 
   lorvex::MainTerminal& terminal_;
   lorvex::HubPortSettingsStore& store_;
+  AddPortDialogs dialogs_;
   std::array<MultiPortRow*, lorvex::kHubPortCount> rows_{};
   HubLogPane* pane_ = nullptr;
   MultiPortPanel* panel_ = nullptr;

@@ -262,6 +262,7 @@ void ToolMenu::BtAddPortsClick() {
 void ToolMenu::MakeMultiPortWindow() {
   if (session_ == nullptr || multiPort_ != nullptr) return;
   multiPort_ = new TFormMultiPort(terminal_, session_->hubPorts(), window_);
+  multiPort_->Dialogs().logFolder = [this] { return LogFolder(); };
   connect(multiPort_, &TFormMultiPort::Closed, this,
           [this] { SetOpenLook(multiPortButton_, false); });
   multiPortButton_->setEnabled(true);
