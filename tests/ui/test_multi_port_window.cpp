@@ -78,6 +78,12 @@ struct Rig {
   QStringList files;  // what the file dialogs answer, in turn
 };
 
+// What the record keeps of a device name: a name longer than its 10-character
+// field is refused (and said in the event log), never cut.
+std::string StoredName(const std::string& path) {
+  return path.size() <= lorvex::HubPortRecord::kPortNameCapacity ? path : std::string();
+}
+
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -151,10 +157,23 @@ void MultiPortWindowTest::connectedRowPutsPacketsIntoTheMainLogUnderItsAlias() {
   QVERIFY(rig.terminal.hub().Port(3).IsOpen());
   QCOMPARE(rig.Find<QPushButton>("BtConnect", 3)->text(), QString("Disconnect"));
   QVERIFY(!rig.Find("cbbBaud", 3)->isEnabled());
-  QCOMPARE(rig.session.hubPorts().Port(3).portName, pty.SlavePath());
+  QCOMPARE(rig.session.hubPorts().Port(3).portName, StoredName(pty.SlavePath()));
 
   pty.Write("hello hub\r");
   QTRY_VERIFY_WITH_TIMEOUT(MainLogHas(rig.terminal.log().Live(), "[   Port3]hello hub"), 10000);
+  // The activity light goes on with the bytes and off 50 quiet ticks later.
+  // (Ticking by hand without the event loop, so the tick that saw them was the last.)
+  const uint32_t before = rig.terminal.hub().Port(3).counters().ReceivedTotal;
+  pty.Write("x\r");
+  QVERIFY(lorvex::test::WaitUntil(
+      [&] {
+        rig.window->Tick();
+        return rig.terminal.hub().Port(3).counters().ReceivedTotal > before;
+      },
+      std::chrono::seconds(10)));
+  QVERIFY(rig.Find("shpActivity", 3)->autoFillBackground());
+  QTRY_VERIFY_WITH_TIMEOUT(!rig.Find("shpActivity", 3)->autoFillBackground(), 10000);
+  QVERIFY(!rig.Find("shpActivity", 4)->autoFillBackground());
 
   // Without "MainLog" the packets stay out of the main log.
   QTest::mouseClick(rig.Find("ChMainLog", 3), Qt::LeftButton);
@@ -167,7 +186,7 @@ void MultiPortWindowTest::connectedRowPutsPacketsIntoTheMainLogUnderItsAlias() {
   pty.Write("quiet\r");
   QTRY_VERIFY_WITH_TIMEOUT(rig.window->Pane()->toPlainText().contains("[   Port3]quiet"), 10000);
   QVERIFY(!MainLogHas(rig.terminal.log().Live(), "quiet"));
-  QTRY_COMPARE_WITH_TIMEOUT(rig.Find<QLabel>("lblReceived")->text(), QString("16"), 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(rig.Find<QLabel>("lblReceived")->text(), QString("18"), 10000);
 
   QTest::mouseClick(rig.Find("BtConnect", 3), Qt::LeftButton);
   QVERIFY(!rig.terminal.hub().Port(3).IsOpen());
@@ -217,7 +236,7 @@ void MultiPortWindowTest::closingClosesThePortsAndWritesTheRecords() {
   (void)store.Load();
   QCOMPARE(store.Port(2).baudRate, 9600u);
   QCOMPARE(store.Port(2).parityIndex, 2);
-  QCOMPARE(store.Port(2).portName, pty.SlavePath());
+  QCOMPARE(store.Port(2).portName, StoredName(pty.SlavePath()));
   QVERIFY(store.Port(7).toParsers);
   QVERIFY(!store.Port(6).toParsers);
 }

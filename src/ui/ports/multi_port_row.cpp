@@ -225,11 +225,9 @@ void MultiPortRow::Refresh() {
   } else if (activity_ > 0) {
     --activity_;
   }
-  const QColor colour = activity_ > 0 ? kLime : QColor();
-  if (light_->palette().color(QPalette::Window) != colour || light_->autoFillBackground() !=
-                                                                 colour.isValid()) {
-    PaintField(light_, colour);
-  }
+  // Only a change costs a repaint: the timer runs every millisecond.
+  const bool lit = activity_ > 0;
+  if (lit != light_->autoFillBackground()) PaintField(light_, lit ? kLime : QColor());
   if (port_.IsOpen() != shownOpen_) ShowLineState();
   // A failed text line counts in "Err.TXT" and paints the box red; recording goes on.
   if (const uint32_t errors = port_.TextFileErrors(); errors != shownErrors_) {
