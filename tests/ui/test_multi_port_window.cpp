@@ -367,6 +367,14 @@ void MultiPortWindowTest::forwardingSendsAPortsPacketsOnItsTargets() {
   QVERIFY(!rig.terminal.hub().Forwards(2, 5));
   QVERIFY(!rig.terminal.hub().Forwards(2, 7));
   QVERIFY(!rig.terminal.hub().Forwards(9, 3));
+
+  // "Disconnect all" closes the three and gives their rows back.
+  QTest::mouseClick(rig.Find("BtDisconnectAll"), Qt::LeftButton);
+  for (int n : rows) {
+    QVERIFY(!rig.terminal.hub().Port(n).IsOpen());
+    QCOMPARE(rig.Find<QPushButton>("BtConnect", n)->text(), QString("Connect"));
+    QVERIFY(rig.Find("cbbPort", n)->isEnabled());
+  }
 }
 
 void MultiPortWindowTest::textFileRecordsAndResumesAtTheNextStart() {
