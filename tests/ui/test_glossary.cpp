@@ -14,6 +14,8 @@
 #include "ports/add_port_sets.h"
 #include "support/pty_pair.h"
 #include "ui/ports/add_ports_window.h"
+#include "ui/ports/forwarding_dialog.h"
+#include "ui/ports/multi_port_window.h"
 #include "window_rig.h"
 
 namespace {
@@ -97,6 +99,9 @@ class GlossaryTest : public QObject {
     lorvex::AddPortSettingsStore addPortStore(folder.Path());
     lorvex::AddPortSetBinding addPortBinding(addPortStore, rig.terminal.additionalPorts());
     TFormAddPorts addPorts(rig.terminal, addPortBinding);
+    lorvex::HubPortSettingsStore hubStore(folder.Path());
+    TFormMultiPort multiPort(rig.terminal, hubStore);
+    TFormSetSendData forwarding(1, {});  // opened by the hub window's "ReSend"
     const auto controls = NamedControls(rig.window);
     const QList<Row> rows = GlossaryRows();
 

@@ -10,6 +10,7 @@
 #include "terminal/settings_session.h"
 #include "ui/charts/bar_chart_link.h"
 #include "ui/ports/add_ports_window.h"
+#include "ui/ports/multi_port_window.h"
 #include "ui/ports/port_log_window.h"
 #include "ui/charts/bar_chart_window.h"
 #include "ui/cmdlist/command_list_window.h"
@@ -111,6 +112,8 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   parserButton_->setEnabled(false);  // until the settings are there
   addPortsButton_ = AddMenuButton("BtAddPorts", "Add ports [1..2]", nullptr);
   addPortsButton_->setEnabled(false);  // until the settings are there
+  multiPortButton_ = AddMenuButton("BtMultiPort", "Add ports [1..16]", nullptr);
+  multiPortButton_->setEnabled(false);  // until the settings are there
 
   sentCommands_ = new TDataSendLog(terminal_, window_);
   directories_ = new TSettings(terminal_.prompt(), window_);
@@ -151,6 +154,7 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   connect(cmdListButton_, &QPushButton::clicked, this, &ToolMenu::BtListCmdClick);
   connect(parserButton_, &QPushButton::clicked, this, &ToolMenu::BtParserClick);
   connect(addPortsButton_, &QPushButton::clicked, this, &ToolMenu::BtAddPortsClick);
+  connect(multiPortButton_, &QPushButton::clicked, this, &ToolMenu::BtMultiPortClick);
   connect(parser_, &TFormParser::Closed, this, [this] { SetOpenLook(parserButton_, false); });
   connect(cmdList_, &TForm7::Closed, this, [this] { SetOpenLook(cmdListButton_, false); });
   connect(sentCommands_, &TDataSendLog::Closed, this, [this] { SetOpenLook(sentButton_, false); });
@@ -224,6 +228,7 @@ void ToolMenu::SetSettingsSession(lorvex::SettingsSession* session) {
   parser_->SetSettingsStore(session_ != nullptr ? &session_->hexParser() : nullptr);
   parserButton_->setEnabled(session_ != nullptr);
   MakeAddPortsWindow();
+  MakeMultiPortWindow();
   LoadFromCore();
 }
 
@@ -250,6 +255,25 @@ void ToolMenu::BtAddPortsClick() {
   addPorts_->raise();
   addPorts_->activateWindow();
   SetOpenLook(addPortsButton_, true);
+}
+
+// The hub's window, like the ports' window, lives from the moment the
+// settings are there and ticks the hub ports from then on.
+void ToolMenu::MakeMultiPortWindow() {
+  if (session_ == nullptr || multiPort_ != nullptr) return;
+  multiPort_ = new TFormMultiPort(terminal_, session_->hubPorts(), window_);
+  multiPort_->Dialogs().logFolder = [this] { return LogFolder(); };
+  connect(multiPort_, &TFormMultiPort::Closed, this,
+          [this] { SetOpenLook(multiPortButton_, false); });
+  multiPortButton_->setEnabled(true);
+}
+
+void ToolMenu::BtMultiPortClick() {
+  if (multiPort_ == nullptr) return;
+  multiPort_->show();
+  multiPort_->raise();
+  multiPort_->activateWindow();
+  SetOpenLook(multiPortButton_, true);
 }
 
 std::string ToolMenu::LogFolder() const {

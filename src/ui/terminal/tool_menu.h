@@ -26,6 +26,7 @@ class QPushButton;
 class TDataSendLog;
 class TForm7;
 class TFormAddPorts;
+class TFormMultiPort;
 class TFormAnsSensor;
 class PortLogWindow;
 class TFormParser;
@@ -96,6 +97,8 @@ class ToolMenu : public QFrame {
   TFormMultiGraph* MultiGraphWindow() const { return multiGraph_; }
   // "Add ports [1..2]": made once the settings are there, ticking from then on.
   TFormAddPorts* AddPortsWindow() const { return addPorts_; }
+  // "Add ports [1..16]": made once the settings are there, ticking the hub from then on.
+  TFormMultiPort* MultiPortWindow() const { return multiPort_; }
   // "Port 1 log" (0) and "Port 2 log" (1).
   PortLogWindow* PortLog(int port) const { return portLogs_[port == 1 ? 1 : 0]; }
 
@@ -123,6 +126,8 @@ class ToolMenu : public QFrame {
   void BtParserClick();
   void BtAddPortsClick();
   void MakeAddPortsWindow();
+  void BtMultiPortClick();
+  void MakeMultiPortWindow();
   // The log folder of the settings, else the program's folder.
   std::string LogFolder() const;
   void ConnectParserLog();
@@ -156,6 +161,8 @@ class ToolMenu : public QFrame {
   ParserLogWindow* parserLog_ = nullptr;
   QPushButton* addPortsButton_ = nullptr;  // BtAddPorts
   TFormAddPorts* addPorts_ = nullptr;
+  QPushButton* multiPortButton_ = nullptr;  // BtMultiPort
+  TFormMultiPort* multiPort_ = nullptr;
   std::array<PortLogWindow*, 2> portLogs_{};
   ColourChooser chooser_;
   bool open_ = false;
