@@ -49,9 +49,22 @@ TEST(AdditionalPortSend, SlotWaitsForTheOpenAndTheNewestPacketGoesOut) {
   EXPECT_FALSE(button.enabled);
   EXPECT_EQ(button.caption, "");
 
-  // "B_1": into B1's slot, as for the A ports.
+  // "B_1": into B1's slot, as for the A ports; the button shows the port's
+  // name while it is open (its alias as hint) and the alias while closed.
   (void)terminal.send().SendToAddPort("hub", "", SendMode::kAscii, kFirstBPort);
   EXPECT_TRUE(terminal.hub().Port(1).SendPending());
+  const AddPortButton& b1 = terminal.send().AddPortButtonOf(kFirstBPort);
+  ASSERT_FALSE(terminal.hub().Port(1).Open(pty.SlavePath(), LineSettings{}, false).failed());
+  EXPECT_TRUE(b1.enabled);
+  EXPECT_EQ("/dev/" + b1.caption, pty.SlavePath());
+  EXPECT_EQ(b1.hint, "Port1");
+  ASSERT_TRUE(test::WaitUntil([&] {
+    terminal.HubTick();
+    return !terminal.hub().Port(1).SendPending() && pty.Read(3, 5ms).size() == 3;
+  }));
+  terminal.hub().Port(1).Close();
+  EXPECT_FALSE(b1.enabled);
+  EXPECT_EQ(b1.caption, "Port1");
 }
 
 }  // namespace
