@@ -677,7 +677,7 @@ void AddPortGroup::ShowEvents(bool on) {
 }
 
 QString AddPortGroup::Folder() const {
-  return FromPath(dialogs_.logFolder ? dialogs_.logFolder() : std::string());
+  return dialogs_.Folder();
 }
 
 void AddPortGroup::Report(const std::string& message) {
@@ -686,15 +686,13 @@ void AddPortGroup::Report(const std::string& message) {
 
 void AddPortGroup::TextFileClick(bool on) {
   if (on) {
-    const QString path = dialogs_.chooseFile("Select a file to record the log", Folder());
-    if (!path.isEmpty()) {
-      const auto mode = lorvex::RecordingOpenMode(
-          lorvex::AskRecordingMethod(terminal_.prompt(), ToPath(QFileInfo(path).fileName())));
-      if (mode) {
-        if (const lorvex::Error e = aport_.StartTextFile(ToPath(path), *mode); e.failed()) {
-          Report(e.message);
-          terminal_.prompt().ShowMessage(e.message);
-        }
+    QString path;
+    if (const auto rec =
+            dialogs_.ChooseRecording(terminal_.prompt(), "Select a file to record the log")) {
+      path = rec->path;
+      if (const lorvex::Error e = aport_.StartTextFile(ToPath(path), rec->mode); e.failed()) {
+        Report(e.message);
+        terminal_.prompt().ShowMessage(e.message);
       }
     }
     textFile_->setToolTip(aport_.TextFileOn() ? path : QString());
@@ -708,15 +706,12 @@ void AddPortGroup::TextFileClick(bool on) {
 
 void AddPortGroup::BinFileClick(bool on) {
   if (on) {
-    const QString path = dialogs_.chooseFile("Select a file to record", Folder());
-    if (!path.isEmpty()) {
-      const auto mode = lorvex::RecordingOpenMode(
-          lorvex::AskRecordingMethod(terminal_.prompt(), ToPath(QFileInfo(path).fileName())));
-      if (mode) {
-        if (const lorvex::Error e = aport_.StartBinFile(ToPath(path), *mode); e.failed()) {
-          Report(e.message);
-          terminal_.prompt().ShowMessage(e.message);
-        }
+    QString path;
+    if (const auto rec = dialogs_.ChooseRecording(terminal_.prompt(), "Select a file to record")) {
+      path = rec->path;
+      if (const lorvex::Error e = aport_.StartBinFile(ToPath(path), rec->mode); e.failed()) {
+        Report(e.message);
+        terminal_.prompt().ShowMessage(e.message);
       }
     }
     binFile_->setToolTip(aport_.BinFileOn() ? path : QString());
@@ -773,4 +768,18 @@ bool AddPortGroup::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QGroupBox::eventFilter(watched, event);
+}
+
+QString AddPortDialogs::Folder() const {
+  return FromPath(logFolder ? logFolder() : std::string());
+}
+
+std::optional<AddPortDialogs::Recording> AddPortDialogs::ChooseRecording(
+    lorvex::Prompt& prompt, const QString& title) const {
+  const QString path = chooseFile(title, Folder());
+  if (path.isEmpty()) return std::nullopt;
+  const auto mode = lorvex::RecordingOpenMode(
+      lorvex::AskRecordingMethod(prompt, ToPath(QFileInfo(path).fileName())));
+  if (!mode) return std::nullopt;
+  return Recording{path, *mode};
 }

@@ -15,10 +15,13 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/prompt.h"
+#include "logfiles/log_file.h"
 #include "ports/add_port_sets.h"
 #include "terminal/main_terminal.h"
 #include "ui/ports/add_port_group_names.h"
@@ -46,6 +49,16 @@ struct AddPortDialogs {
   std::function<void(const QString& path)> viewFile;
   // The folder the file dialogs start in.
   std::function<std::string()> logFolder;
+  QString Folder() const;
+
+  // A recording box ticked: the file dialog with this title, then the "File
+  // recording method" question; nothing when either was cancelled or the
+  // user changed their mind.
+  struct Recording {
+    QString path;
+    lorvex::LogFileMode mode;
+  };
+  std::optional<Recording> ChooseRecording(lorvex::Prompt& prompt, const QString& title) const;
 };
 
 class AddPortGroup : public QGroupBox {

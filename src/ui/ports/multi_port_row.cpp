@@ -244,7 +244,7 @@ void MultiPortRow::Refresh() {
 }
 
 QString MultiPortRow::Folder() const {
-  return FromPath(dialogs_.logFolder ? dialogs_.logFolder() : std::string());
+  return dialogs_.Folder();
 }
 
 void MultiPortRow::ResumeFiles() {
@@ -271,18 +271,15 @@ void MultiPortRow::ResumeFiles() {
 
 void MultiPortRow::TextFileClick(bool on) {
   if (on) {
-    const QString path = dialogs_.chooseFile("Select a file to record the log", Folder());
-    if (!path.isEmpty()) {
-      const auto mode = lorvex::RecordingOpenMode(
-          lorvex::AskRecordingMethod(terminal_.prompt(), ToPath(QFileInfo(path).fileName())));
-      if (mode) {
-        if (const lorvex::Error e = port_.StartTextFile(ToPath(path), *mode); e.failed()) {
-          Report(e.message);
-          terminal_.prompt().ShowMessage("Error opening file");
-        } else if (const lorvex::Error stored = record_.SetTextFile(ToPath(path));
-                   stored.failed()) {
-          Report(stored.message);
-        }
+    QString path;
+    if (const auto rec =
+            dialogs_.ChooseRecording(terminal_.prompt(), "Select a file to record the log")) {
+      path = rec->path;
+      if (const lorvex::Error e = port_.StartTextFile(ToPath(path), rec->mode); e.failed()) {
+        Report(e.message);
+        terminal_.prompt().ShowMessage("Error opening file");
+      } else if (const lorvex::Error stored = record_.SetTextFile(ToPath(path)); stored.failed()) {
+        Report(stored.message);
       }
     }
     textFile_->setToolTip(port_.TextFileOn() ? path : QString());
@@ -300,18 +297,15 @@ void MultiPortRow::TextFileClick(bool on) {
 
 void MultiPortRow::BinFileClick(bool on) {
   if (on) {
-    const QString path = dialogs_.chooseFile("Select a file to record", Folder());
-    if (!path.isEmpty()) {
-      const auto mode = lorvex::RecordingOpenMode(
-          lorvex::AskRecordingMethod(terminal_.prompt(), ToPath(QFileInfo(path).fileName())));
-      if (mode) {
-        if (const lorvex::Error e = port_.StartBinFile(ToPath(path), *mode); e.failed()) {
-          Report(e.message);
-          terminal_.prompt().ShowMessage("Error opening file");
-        } else if (const lorvex::Error stored = record_.SetBinaryFile(ToPath(path));
-                   stored.failed()) {
-          Report(stored.message);
-        }
+    QString path;
+    if (const auto rec = dialogs_.ChooseRecording(terminal_.prompt(), "Select a file to record")) {
+      path = rec->path;
+      if (const lorvex::Error e = port_.StartBinFile(ToPath(path), rec->mode); e.failed()) {
+        Report(e.message);
+        terminal_.prompt().ShowMessage("Error opening file");
+      } else if (const lorvex::Error stored = record_.SetBinaryFile(ToPath(path));
+                 stored.failed()) {
+        Report(stored.message);
       }
     }
     binFile_->setToolTip(port_.BinFileOn() ? path : QString("Write only received data to file"));
