@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "config/legacy_settings.h"
+#include "platform/line_settings.h"
 #include "core/record_fields.h"
 
 namespace lorvex {
@@ -31,9 +32,6 @@ constexpr std::array<Rule, TerminalSet::kSequenceCount> kSequenceRules = {
     SeparationSettings::kSequence1, SeparationSettings::kSequence2, SeparationSettings::kSequence3,
     SeparationSettings::kSequence4, SeparationSettings::kSequence5, SeparationSettings::kSequence6};
 
-constexpr std::array<std::string_view, 12> kBaudItems = {
-    "1200",  "2400",  "4800",   "9600",   "19200",  "38400",
-    "57600", "115200", "230400", "460800", "921600", "1843200"};
 
 constexpr int kMinDataBits = 5;
 constexpr int kMaxDataBitsIndex = 3;
@@ -49,13 +47,13 @@ LogColour ExplicitColour(uint32_t stored, LogColour fallback) {
 
 std::string BaudTextFromConfig(const GlobalSettings& g) {
   if (!g.baudText.empty()) return g.baudText;
-  if (g.baudIndex < kBaudItems.size()) return std::string(kBaudItems[g.baudIndex]);
-  return std::string(kBaudItems[0]);
+  if (g.baudIndex < kBaudRateItems.size()) return std::string(kBaudRateItems[g.baudIndex]);
+  return std::string(kBaudRateItems[0]);
 }
 
 uint8_t BaudIndexOf(const std::string& text) {
-  const auto it = std::find(kBaudItems.begin(), kBaudItems.end(), text);
-  return it == kBaudItems.end() ? kNoBaudItem : static_cast<uint8_t>(it - kBaudItems.begin());
+  const auto it = std::find(kBaudRateItems.begin(), kBaudRateItems.end(), text);
+  return it == kBaudRateItems.end() ? kNoBaudItem : static_cast<uint8_t>(it - kBaudRateItems.begin());
 }
 
 }  // namespace

@@ -3,10 +3,17 @@
 // bits, parity, stop bits and whether RTS is held on. Plain values, shared by
 // the main port and the additional ports.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lorvex {
+
+// The items of every baud-rate list (a rate may be typed as well).
+inline constexpr std::array<std::string_view, 12> kBaudRateItems = {
+    "1200",  "2400",  "4800",   "9600",   "19200",  "38400",
+    "57600", "115200", "230400", "460800", "921600", "1843200"};
 
 // Index order of the parity list: "NO", "ODD", "EVEN", "MARK", "SPACE".
 enum class Parity : uint8_t { kNone = 0, kOdd = 1, kEven = 2, kMark = 3, kSpace = 4 };

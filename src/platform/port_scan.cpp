@@ -90,4 +90,12 @@ bool IsImpossiblePortName(std::string_view name, std::size_t maxLength) {
   return onlyBlanks;
 }
 
+std::vector<std::string> PortListChoices(std::string_view lastUsed) {
+  std::vector<std::string> names = ScanSerialPortNames();
+  if (names.empty()) names = FallbackPortNames();
+  const auto last = std::find(names.begin(), names.end(), lastUsed);
+  if (!lastUsed.empty() && last != names.end()) std::rotate(names.begin(), last, last + 1);
+  return names;
+}
+
 }  // namespace lorvex

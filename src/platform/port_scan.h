@@ -19,6 +19,10 @@ std::vector<std::string> ScanSerialPortNames(const std::string& sysfsRoot = kDef
 // likely device: ttyUSB0..31, ttyACM0..31, ttyS0..31.
 std::vector<std::string> FallbackPortNames();
 
+// What a port list offers: the scan's names, else the fallback names; the
+// port used last first while it is among them.
+std::vector<std::string> PortListChoices(std::string_view lastUsed = {});
+
 // "ttyUSB0" -> "/dev/ttyUSB0"; a name starting with "/" is a path already.
 // An empty name gives an empty path.
 std::string DevicePathOfPortName(const std::string& name);

@@ -190,6 +190,21 @@ bool SettingsSession::SetEventLogWriteInFile(bool on) {
   return eventLogWriteInFile_;
 }
 
+bool SettingsSession::ForceParserFeed(PortNumber port) {
+  if (port >= kFirstAPort && port <= kLastAPort) {
+    addPorts_.ForceParserFeed(port - kFirstAPort);
+    return true;
+  }
+  if (port >= kFirstBPort && port <= kLastBPort) {
+    const int n = port - kFirstBPort + 1;
+    HubPortRecord& record = hubStore_.Port(n);
+    record.toParsers = true;
+    terminal_.hub().Port(n).Apply(record);
+    return true;
+  }
+  return false;
+}
+
 Error SettingsSession::Shutdown() {
   terminal_.connection().Shutdown();
   terminal_.additionalPorts().CloseAll();

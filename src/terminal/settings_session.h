@@ -42,6 +42,10 @@ class SettingsSession {
   // The hub ports' records ("CfgPortsB_test1"), read at start-up (each hub
   // port takes its record), written when the hub's window closes and at exit.
   HubPortSettingsStore& hubPorts() { return hubStore_; }
+  // A parser was given this port as its source: the port's "Parsers"
+  // receiver goes on (A ports in their current set, hub ports in their
+  // record) and the live port follows. False for a port that has none.
+  bool ForceParserFeed(PortNumber port);
 
   // The start-up sequence of the settings: removes the temporary files of
   // interrupted saves, reads or creates the files (the

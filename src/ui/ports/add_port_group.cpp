@@ -1,7 +1,9 @@
 #include "ui/ports/add_port_group.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,6 +24,7 @@
 #include "ui/widgets/rule_edits.h"
 #include "ui/widgets/ui_path.h"
 #include "ui/widgets/ui_text.h"
+#include "ui/widgets/log_viewer.h"
 #include "ui/widgets/up_down_buttons.h"
 #include "ui/widgets/widget_colours.h"
 #include "ui/widgets/widget_helpers.h"
@@ -125,8 +128,7 @@ AddPortGroup::AddPortGroup(int port, const AddPortGroupNames& names,
   portName_->setInsertPolicy(QComboBox::NoInsert);
   portName_->setMinimumContentsLength(10);
   portName_->setToolTip("Port");
-  baud_ = MakeList(this, n.baud, {"1200", "2400", "4800", "9600", "19200", "38400", "57600",
-                                  "115200", "230400", "460800", "921600", "1843200"});
+  baud_ = MakeList(this, n.baud, BaudRateListItems());
   baud_->setEditable(true);
   baud_->setInsertPolicy(QComboBox::NoInsert);
   baud_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), baud_));
@@ -568,8 +570,7 @@ void AddPortGroup::PaintRules() {
 
 void AddPortGroup::Scan() {
   const QString typed = portName_->currentText();
-  std::vector<std::string> names = lorvex::ScanSerialPortNames();
-  if (names.empty()) names = lorvex::FallbackPortNames();
+  const std::vector<std::string> names = lorvex::PortListChoices();
   const QSignalBlocker block(portName_);
   portName_->clear();
   for (const std::string& name : names) portName_->addItem(FromPath(name));
@@ -782,4 +783,17 @@ std::optional<AddPortDialogs::Recording> AddPortDialogs::ChooseRecording(
       lorvex::AskRecordingMethod(prompt, ToPath(QFileInfo(path).fileName())));
   if (!mode) return std::nullopt;
   return Recording{path, *mode};
+}
+
+AddPortDialogs AddPortDialogs::Standard(QWidget* owner, lorvex::MainTerminal& terminal) {
+  AddPortDialogs d;
+  d.chooseFile = [owner](const QString& title, const QString& folder) {
+    return QFileDialog::getOpenFileName(owner, title, folder);
+  };
+  d.chooseColour = [owner](const QColor& initial) { return QColorDialog::getColor(initial, owner); };
+  d.viewFile = [&terminal](const QString& path) {
+    (void)OpenInViewer(ToPath(path), terminal.prompt());  // a failure has been shown
+  };
+  d.logFolder = [&terminal] { return terminal.recording().ProgramDir(); };
+  return d;
 }

@@ -59,6 +59,10 @@ struct AddPortDialogs {
     lorvex::LogFileMode mode;
   };
   std::optional<Recording> ChooseRecording(lorvex::Prompt& prompt, const QString& title) const;
+
+  // The program's own dialogs over owner; the files start in the program's
+  // folder until the owner gives the log folder.
+  static AddPortDialogs Standard(QWidget* owner, lorvex::MainTerminal& terminal);
 };
 
 class AddPortGroup : public QGroupBox {

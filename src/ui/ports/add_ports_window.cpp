@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include <QCloseEvent>
-#include <QColorDialog>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "ui/widgets/log_viewer.h"
-#include "ui/widgets/ui_path.h"
 
 TFormAddPorts::TFormAddPorts(lorvex::MainTerminal& terminal, lorvex::AddPortSetBinding& binding,
                              QWidget* parent)
@@ -20,16 +16,7 @@ TFormAddPorts::TFormAddPorts(lorvex::MainTerminal& terminal, lorvex::AddPortSetB
   setObjectName("FormAddPorts");
   setWindowTitle("Add ports [1..2]");
   setWindowFlag(Qt::Window);
-  dialogs_.chooseFile = [this](const QString& title, const QString& folder) {
-    return QFileDialog::getOpenFileName(this, title, folder);
-  };
-  dialogs_.chooseColour = [this](const QColor& initial) {
-    return QColorDialog::getColor(initial, this);
-  };
-  dialogs_.viewFile = [this](const QString& path) {
-    (void)OpenInViewer(ToPath(path), terminal_.prompt());  // a failure has been shown
-  };
-  dialogs_.logFolder = [this] { return terminal_.recording().ProgramDir(); };
+  dialogs_ = AddPortDialogs::Standard(this, terminal_);
 
   auto* layout = new QVBoxLayout(this);
   trackEvents_ = new QPushButton("Track events", this);

@@ -69,9 +69,7 @@ MultiPortRow::MultiPortRow(int index, lorvex::MainTerminal& terminal,
   portName_->setMinimumContentsLength(10);
   connect_ = new QPushButton("Connect", this);
   connect_->setObjectName(Name("BtConnect", index));
-  baud_ = MakeList(this, "cbbBaud", index,
-                   {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200",
-                    "230400", "460800", "921600"});
+  baud_ = MakeList(this, "cbbBaud", index, BaudRateListItems());
   baud_->setEditable(true);
   baud_->setInsertPolicy(QComboBox::NoInsert);
   baud_->lineEdit()->setMaxLength(10);
@@ -141,13 +139,7 @@ void MultiPortRow::LoadFromRecord() {
 
 void MultiPortRow::Scan() {
   if (port_.IsOpen()) return;
-  std::vector<std::string> names = lorvex::ScanSerialPortNames();
-  if (names.empty()) names = lorvex::FallbackPortNames();
-  // The port used last comes first when it is still there.
-  const auto last = std::find(names.begin(), names.end(), record_.portName);
-  if (!record_.portName.empty() && last != names.end()) {
-    std::rotate(names.begin(), last, last + 1);
-  }
+  const std::vector<std::string> names = lorvex::PortListChoices(record_.portName);
   const QSignalBlocker block(portName_);
   portName_->clear();
   for (const std::string& name : names) portName_->addItem(FromPath(name));

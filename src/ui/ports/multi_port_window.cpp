@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,8 +15,6 @@
 
 #include "ui/ports/hub_log_pane.h"
 #include "ui/ports/multi_port_panel.h"
-#include "ui/widgets/log_viewer.h"
-#include "ui/widgets/ui_path.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/widgets/widget_colours.h"
 
@@ -37,16 +34,7 @@ TFormMultiPort::TFormMultiPort(lorvex::MainTerminal& terminal, lorvex::HubPortSe
   setObjectName("FormMultiPort");
   setWindowTitle("Add ports [1..16]");
   setWindowFlag(Qt::Window);
-  dialogs_.chooseFile = [this](const QString& title, const QString& folder) {
-    return QFileDialog::getOpenFileName(this, title, folder);
-  };
-  dialogs_.chooseColour = [this](const QColor& initial) {
-    return QColorDialog::getColor(initial, this);
-  };
-  dialogs_.viewFile = [this](const QString& path) {
-    (void)OpenInViewer(ToPath(path), terminal_.prompt());  // a failure has been shown
-  };
-  dialogs_.logFolder = [this] { return terminal_.recording().ProgramDir(); };
+  dialogs_ = AddPortDialogs::Standard(this, terminal_);
 
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout();

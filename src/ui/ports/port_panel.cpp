@@ -53,9 +53,7 @@ void PortPanel::BuildControls() {
   comPort_->setEditable(true);
   comPort_->setInsertPolicy(QComboBox::NoInsert);
   comPort_->setMinimumContentsLength(12);
-  baudRate_ = MakeList(this, "BaudRate", "BaudRate",
-                       {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200",
-                        "230400", "460800", "921600", "1843200"});
+  baudRate_ = MakeList(this, "BaudRate", "BaudRate", BaudRateListItems());
   baudRate_->setEditable(true);
   baudRate_->setInsertPolicy(QComboBox::NoInsert);
   baudRate_->setValidator(

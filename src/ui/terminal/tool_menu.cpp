@@ -140,21 +140,13 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   // A parser given a side port as its source switches on that port's
   // "Parsers" receiver (its set or record and the live port).
   parser_->SetParserFeedHook([this](int port) {
-    if (session_ == nullptr) return false;
-    if (port >= lorvex::kFirstAPort && port <= lorvex::kLastAPort) {
-      session_->addPorts().ForceParserFeed(port - lorvex::kFirstAPort);
-      if (addPorts_ != nullptr) addPorts_->LoadFromCore();
-      return true;
+    const auto number = static_cast<lorvex::PortNumber>(port);
+    if (session_ == nullptr || !session_->ForceParserFeed(number)) return false;
+    if (addPorts_ != nullptr) addPorts_->LoadFromCore();
+    if (multiPort_ != nullptr && number >= lorvex::kFirstBPort) {
+      multiPort_->Row(number - lorvex::kFirstBPort + 1)->LoadFromRecord();
     }
-    if (port >= lorvex::kFirstBPort && port <= lorvex::kLastBPort) {
-      const int n = port - lorvex::kFirstBPort + 1;
-      lorvex::HubPortRecord& record = session_->hubPorts().Port(n);
-      record.toParsers = true;
-      terminal_.hub().Port(n).Apply(record);
-      if (multiPort_ != nullptr) multiPort_->Row(n)->LoadFromRecord();
-      return true;
-    }
-    return false;
+    return true;
   });
 
   connect(menuButton_, &QPushButton::clicked, this, &ToolMenu::BtAddFunctionsClick);

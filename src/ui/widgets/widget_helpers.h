@@ -5,7 +5,10 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
+
+#include "platform/line_settings.h"
 
 // A check box with its object name and, when given, its hint.
 inline QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption,
@@ -14,6 +17,15 @@ inline QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& ca
   box->setObjectName(name);
   if (hint != nullptr) box->setToolTip(hint);
   return box;
+}
+
+// The items of a baud-rate list.
+inline QStringList BaudRateListItems() {
+  QStringList items;
+  for (const std::string_view rate : lorvex::kBaudRateItems) {
+    items.append(QString::fromLatin1(rate.data(), static_cast<qsizetype>(rate.size())));
+  }
+  return items;
 }
 
 // Sets a check box from the core without running its change handler.
