@@ -24,8 +24,10 @@ set(may.emulator ${blocks} receive ports send config)
 set(may.parsers ${blocks} config logfiles)
 set(may.tools ${blocks})
 set(may.cmdlist ${blocks} receive ports send)
+set(may.packettools ${blocks} receive ports send logfiles)
 set(may.charts ${blocks} config parsers)
-set(subsystems receive demo ports send logfiles config emulator parsers charts tools cmdlist)
+set(subsystems receive demo ports send logfiles config emulator parsers charts tools cmdlist
+    packettools)
 
 # The owner of it all (MainTerminal, SettingsSession), and the macros, which act through the
 # settings session.
@@ -41,7 +43,7 @@ set(core_folders ${blocks} ${subsystems} terminal macros)
 set(may.ui/widgets ${core_folders})
 set(ui_panels ui/widgets)
 foreach(folder IN ITEMS ports receive send logfiles config emulator parsers charts tools cmdlist
-                       macros)
+                       packettools macros)
   set(may.ui/${folder} ${core_folders} ui/widgets)
   foreach(below IN LISTS may.${folder})
     list(APPEND may.ui/${folder} ui/${below})
