@@ -91,6 +91,17 @@ Error LogFile::Close() {
   return flushed;
 }
 
+Error LogFile::Truncate() {
+  if (fd_ < 0) return Error::Make(ErrorCode::kIo, "File not open: \"" + PathText(path_) + "\"");
+  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
+    lastErrno_ = errno;
+    return Error::Make(ErrorCode::kIo, "Cannot empty file \"" + PathText(path_) + "\": " +
+                                           SystemErrorText(lastErrno_));
+  }
+  used_ = 0;
+  return Error::None();
+}
+
 void LogFile::Abandon() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

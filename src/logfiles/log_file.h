@@ -44,6 +44,9 @@ class LogFile {
   Error Close();
   // Closes without writing the buffer (after a failure elsewhere).
   void Abandon();
+  // Empties the file and drops what is buffered for it; the file stays open
+  // and the next write goes to its start. A failure leaves it open as it was.
+  Error Truncate();
 
   std::size_t Pending() const { return used_; }
   // The system's error number of the last failure (0 when none).

@@ -94,6 +94,10 @@ Error SidePort::StartBinFile(const std::string& path, LogFileMode mode) {
 
 Error SidePort::StopBinFile() { return binFile_.Close(); }
 
+Error SidePort::EmptyTextFile() { return textFile_.Truncate(); }
+
+Error SidePort::EmptyBinFile() { return binFile_.Truncate(); }
+
 void SidePort::WriteTextFileLine(std::string_view line) {
   if (!textFile_.IsOpen()) return;
   Error e = textFile_.Write(line);

@@ -127,6 +127,10 @@ class SidePort {
   [[nodiscard]] Error StartBinFile(const std::string& path, LogFileMode mode);
   [[nodiscard]] Error StopBinFile();
   bool BinFileOn() const { return binFile_.IsOpen(); }
+  // "Rewr.ALL": the file being recorded is emptied and recording goes on
+  // from its start.
+  [[nodiscard]] Error EmptyTextFile();
+  [[nodiscard]] Error EmptyBinFile();
   // The port's log window while it is shown; null while hidden.
   void SetLogWindow(PortLogSink* sink) { logWindow_ = sink; }
   PortLogSink* LogWindow() const { return logWindow_; }

@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 #include <array>
 #include <chrono>
@@ -27,6 +29,7 @@
 #include "terminal/settings_session.h"
 #include "ui/ports/forwarding_dialog.h"
 #include "ui/ports/hub_log_pane.h"
+#include "ui/ports/log_port_window.h"
 #include "ui/ports/multi_port_panel.h"
 #include "ui/ports/multi_port_window.h"
 #include "ui/widgets/ui_path.h"
@@ -112,6 +115,9 @@ class MultiPortWindowTest : public QObject {
   void forwardingSendsAPortsPacketsOnItsTargets();
   void closingClosesThePortsAndWritesTheRecords();
   void textFileRecordsAndResumesAtTheNextStart();
+  void portLogWindowsShowTheirPortsLinesAndTile();
+  void rewriteAllEmptiesTheFilesBeingRecorded();
+  void cuttingRulesInUseAreLime();
 };
 
 void MultiPortWindowTest::firstStartShowsTheDefaultsOfEveryRow() {
@@ -406,6 +412,107 @@ void MultiPortWindowTest::textFileRecordsAndResumesAtTheNextStart() {
   QVERIFY(!rig.terminal.hub().Port(8).TextFileOn());
   QVERIFY(!rig.session.hubPorts().Port(8).textFileOn);
   QVERIFY(FileText(log).find("[   Port8]first run") != std::string::npos);
+}
+
+void MultiPortWindowTest::portLogWindowsShowTheirPortsLinesAndTile() {
+  TempDir dir;
+  Rig rig(dir.Path());
+  rig.window->show();
+  PtyPair two;
+  PtyPair six;
+  for (const auto& [row, pty] : {std::pair{2, &two}, std::pair{6, &six}}) {
+    rig.Find<QComboBox>("cbbPort", row)->setEditText(FromPath(pty->SlavePath()));
+    QTest::mouseClick(rig.Find("BtConnect", row), Qt::LeftButton);
+    QVERIFY(rig.terminal.hub().Port(row).IsOpen());
+  }
+  QVERIFY(rig.window->LogWindow(2) == nullptr);  // made on first use
+  QTest::mouseClick(rig.Find("BtLog", 2), Qt::LeftButton);
+  TFormLogPort* log = rig.window->LogWindow(2);
+  QVERIFY(log != nullptr && log->isVisible());
+  QCOMPARE(log->windowTitle(), "PortB_2 " + FromPath(two.SlavePath()) + " Port2");
+  QVERIFY(rig.terminal.hub().Port(2).LogWindow() == log);
+  two.Write("to the log\r");
+  QTRY_VERIFY_WITH_TIMEOUT(log->Memo()->toPlainText().contains("[   Port2]to the log"), 10000);
+  QVERIFY(!log->Memo()->toPlainText().contains("Port6"));
+
+  // A memo above 50,000 characters is emptied before the next line.
+  log->AddLine(std::string(TFormLogPort::kCharacterCap + 1, 'x'));
+  log->AddLine("next");
+  QCOMPARE(log->Memo()->toPlainText(), QString("next"));
+  QTest::mouseClick(log->findChild<QPushButton*>("BtClearLogPort"), Qt::LeftButton);
+  QVERIFY(log->Memo()->toPlainText().isEmpty());
+
+  // Closed, the window takes no more lines.
+  log->close();
+  QVERIFY(rig.terminal.hub().Port(2).LogWindow() == nullptr);
+  two.Write("unseen\r");
+  QTRY_VERIFY_WITH_TIMEOUT(MainLogHas(rig.terminal.log().Live(), "unseen"), 10000);
+  QVERIFY(log->Memo()->toPlainText().isEmpty());
+
+  // "Logs": a window for each open port, side by side.
+  QTest::mouseClick(rig.Find("BtLogs"), Qt::LeftButton);
+  TFormLogPort* second = rig.window->LogWindow(6);
+  QVERIFY(log->isVisible() && second != nullptr && second->isVisible());
+  QVERIFY(rig.window->LogWindow(1) == nullptr);
+  const QRect area = rig.window->screen()->geometry();
+  const int width = (area.width() + 1) / 2;
+  QCOMPARE(log->geometry().width(), width);
+  QCOMPARE(second->geometry().x() - log->geometry().x(), width);
+  QCOMPARE(log->geometry().x(), area.left() + 5);
+
+  // Closing the hub window destroys its log windows.
+  rig.window->close();
+  QVERIFY(rig.window->LogWindow(2) == nullptr && rig.window->LogWindow(6) == nullptr);
+  QVERIFY(rig.terminal.hub().Port(6).LogWindow() == nullptr);
+}
+
+void MultiPortWindowTest::rewriteAllEmptiesTheFilesBeingRecorded() {
+  TempDir dir;
+  const std::string text = dir.Path() + "/hub4.log";
+  const std::string binary = dir.Path() + "/hub4.bin";
+  const std::string idle = dir.Path() + "/hub5.log";
+  PtyPair pty;
+  Rig rig(dir.Path());
+  rig.window->show();
+  rig.files = {FromPath(text), FromPath(binary), FromPath(idle)};
+  rig.Find<QCheckBox>("ChTextFile", 4)->click();
+  rig.Find<QCheckBox>("ChBinFile", 4)->click();
+  rig.Find<QCheckBox>("ChTextFile", 5)->click();
+  QVERIFY(rig.terminal.hub().Port(4).TextFileOn() && rig.terminal.hub().Port(4).BinFileOn());
+  rig.Find<QComboBox>("cbbPort", 4)->setEditText(FromPath(pty.SlavePath()));
+  QTest::mouseClick(rig.Find("BtConnect", 4), Qt::LeftButton);
+  pty.Write("before\r");
+  QTRY_VERIFY_WITH_TIMEOUT(MainLogHas(rig.terminal.log().Live(), "before"), 10000);
+
+  QTest::mouseClick(rig.Find("BtRewrTxt"), Qt::LeftButton);
+  QTest::mouseClick(rig.Find("BtRewrBin"), Qt::LeftButton);
+  QVERIFY(rig.terminal.hub().Port(4).TextFileOn() && rig.terminal.hub().Port(4).BinFileOn());
+  QVERIFY(!rig.Find("ChTextFile", 4)->autoFillBackground());
+  pty.Write("after\r");
+  QTRY_VERIFY_WITH_TIMEOUT(MainLogHas(rig.terminal.log().Live(), "after"), 10000);
+  rig.window->close();
+  QCOMPARE(QString::fromStdString(FileText(text)), QString("[   Port4]after[$0D]\r\n"));
+  QCOMPARE(QString::fromStdString(FileText(binary)), QString("after\r"));
+  QVERIFY(std::filesystem::exists(idle));
+}
+
+void MultiPortWindowTest::cuttingRulesInUseAreLime() {
+  TempDir dir;
+  Rig rig(dir.Path());
+  rig.window->show();
+  // A hub port cuts at $0D and after a pause: those two are lime.
+  QVERIFY(rig.Find("ChSep0D")->autoFillBackground());
+  QVERIFY(rig.Find("EdtPause")->autoFillBackground());
+  QVERIFY(!rig.Find("ChSep0A")->autoFillBackground());
+  QVERIFY(!rig.Find("EdtBytesRec")->autoFillBackground());
+  rig.Find<QCheckBox>("ChSep0A")->click();
+  QVERIFY(rig.Find("ChSep0A")->autoFillBackground());
+  rig.Find<QCheckBox>("ChBytesRec")->click();
+  QVERIFY(rig.Find("EdtBytesRec")->autoFillBackground());
+  // Another port shows its own rules.
+  QTest::mouseClick(rig.Find("BtSelect", 9), Qt::LeftButton);
+  QVERIFY(!rig.Find("ChSep0A")->autoFillBackground());
+  QVERIFY(!rig.Find("EdtBytesRec")->autoFillBackground());
 }
 
 QTEST_MAIN(MultiPortWindowTest)

@@ -281,6 +281,27 @@ void MultiPortPanel::Edit(const std::function<void(Record&)>& change) {
   Record& record = store_.Port(port_);
   change(record);
   terminal_.hub().Port(port_).Apply(record);
+  PaintRules();
+}
+
+// The rules that cut are shown lime: the line-end boxes, and the edits of
+// the pause, the byte count and the byte rules.
+void MultiPortPanel::PaintRules() {
+  const Sep& sep = store_.Port(port_).separation;
+  const auto lime = [](bool on) { return on ? kLime : QColor(); };
+  for (const auto& [box, field] : sepFlags_) {
+    if (field == &Sep::lineEnd0D || field == &Sep::lineEnd0A || field == &Sep::lineEnd00 ||
+        field == &Sep::lineEnd0D0A) {
+      PaintField(box, lime(sep.*field));
+    }
+  }
+  PaintField(pause_, lime(sep.pauseOn));
+  PaintField(count_, lime(sep.byteCountOn));
+  for (std::size_t rule = 0; rule < after_.size(); ++rule) {
+    for (HexByteEdit* edit : after_[rule].edits) PaintField(edit, lime(sep.after[rule].on));
+  }
+  PaintField(before_[0], lime(sep.beforeByte1On));
+  PaintField(before_[1], lime(sep.beforeByte2On));
 }
 
 void MultiPortPanel::ApplyToAllPorts() {
@@ -307,6 +328,7 @@ void MultiPortPanel::Load(int index) {
   ShowByte(before_[0], r.separation.beforeByte1);
   ShowByte(before_[1], r.separation.beforeByte2);
   loading_ = false;
+  PaintRules();
   ShowColours();
 }
 

@@ -60,6 +60,7 @@ class MultiPortPanel : public QGroupBox {
                      bool lorvex::SeparationSettings::*field);
   void ColourClick(uint32_t Record::*field);
   void ShowColours();
+  void PaintRules();
   void ApplyToAllPorts();
   // "ReSend": the forwarding dialog for the shown port.
   void ReSendClick();

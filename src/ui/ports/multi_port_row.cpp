@@ -92,10 +92,12 @@ MultiPortRow::MultiPortRow(int index, lorvex::MainTerminal& terminal,
   light_->setObjectName(Name("shpActivity", index));
   light_->setFixedSize(12, 12);
   light_->setFrameShape(QFrame::Box);
+  log_ = new QPushButton("Log", this);
+  log_->setObjectName(Name("BtLog", index));
 
   for (QWidget* w : std::initializer_list<QWidget*>{
            select_, portName_, connect_, baud_, bits_, parity_, stopBits_, handshake_, mainLog_,
-           secondLog_, parsers_, textFile_, textErrors_, binFile_, light_}) {
+           secondLog_, parsers_, textFile_, textErrors_, binFile_, light_, log_}) {
     row->addWidget(w);
   }
   row->addStretch(1);
@@ -111,6 +113,7 @@ MultiPortRow::MultiPortRow(int index, lorvex::MainTerminal& terminal,
   for (QCheckBox* box : {mainLog_, secondLog_, parsers_}) {
     connect(box, &QCheckBox::toggled, this, [this] { StoreReceivers(); });
   }
+  connect(log_, &QPushButton::clicked, this, [this] { emit logRequested(index_); });
   connect(textFile_, &QCheckBox::clicked, this, &MultiPortRow::TextFileClick);
   connect(binFile_, &QCheckBox::clicked, this, &MultiPortRow::BinFileClick);
   Scan();
@@ -316,6 +319,22 @@ void MultiPortRow::CloseFiles() {
   if (port_.BinFileOn()) {
     if (const lorvex::Error e = port_.StopBinFile(); e.failed()) Report(e.message);
   }
+}
+
+QString MultiPortRow::PortText() const { return portName_->currentText(); }
+
+void MultiPortRow::EmptyTextFile() {
+  if (!port_.TextFileOn()) return;
+  const lorvex::Error e = port_.EmptyTextFile();
+  if (e.failed()) Report(e.message);
+  PaintField(textFile_, e.failed() ? kRed : QColor());
+}
+
+void MultiPortRow::EmptyBinFile() {
+  if (!port_.BinFileOn()) return;
+  const lorvex::Error e = port_.EmptyBinFile();
+  if (e.failed()) Report(e.message);
+  PaintField(binFile_, e.failed() ? kRed : QColor());
 }
 
 QCheckBox* MultiPortRow::Receiver(int which) const {

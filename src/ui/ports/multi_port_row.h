@@ -47,9 +47,18 @@ class MultiPortRow : public QWidget {
   // The window closes: the files close, their flags stay in the record so
   // recording resumes at the next start.
   void CloseFiles();
+  // "Rewr.ALL": the file being recorded is emptied; a failure paints the
+  // row's box red. Nothing happens while that recording is off.
+  void EmptyTextFile();
+  void EmptyBinFile();
+  QPushButton* LogButton() const { return log_; }
+  // The text of the row's port list.
+  QString PortText() const;
 
  signals:
   void selected(int index);
+  // "Log": the port's log window is wanted.
+  void logRequested(int index);
 
  private:
   void StoreLine();
@@ -88,4 +97,5 @@ class MultiPortRow : public QWidget {
   QLabel* textErrors_ = nullptr;
   QFrame* light_ = nullptr;
   QRadioButton* select_ = nullptr;
+  QPushButton* log_ = nullptr;
 };

@@ -11,9 +11,13 @@
 #include <QTime>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <cmath>
+#include <vector>
 
 #include "ui/ports/hub_log_pane.h"
+#include "ui/ports/log_port_window.h"
 #include "ui/ports/multi_port_panel.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/widgets/widget_colours.h"
@@ -42,8 +46,15 @@ TFormMultiPort::TFormMultiPort(lorvex::MainTerminal& terminal, lorvex::HubPortSe
   auto* top = new QHBoxLayout();
   QPushButton* scan = MakeButton(this, "BtScanPorts", "Scan ports");
   QPushButton* disconnectAll = MakeButton(this, "BtDisconnectAll", "Disconnect all");
+  QPushButton* logs = MakeButton(this, "BtLogs", "Logs");
+  QPushButton* rewriteText = MakeButton(this, "BtRewrTxt", "Rewr.ALL");
+  rewriteText->setToolTip("Clearing all log files");
+  QPushButton* rewriteBin = MakeButton(this, "BtRewrBin", "Rewr.ALL");
   top->addWidget(scan);
   top->addWidget(disconnectAll);
+  top->addWidget(logs);
+  top->addWidget(rewriteText);
+  top->addWidget(rewriteBin);
   top->addStretch(1);
   // "All" boxes: tick or untick one receiver of every row.
   const char* allNames[3] = {"ChAllMainLog", "ChAllSecondLog", "ChAllParsers"};
@@ -64,6 +75,7 @@ TFormMultiPort::TFormMultiPort(lorvex::MainTerminal& terminal, lorvex::HubPortSe
     selectors->addButton(row->Selector());
     left->addWidget(row);
     connect(row, &MultiPortRow::selected, this, &TFormMultiPort::SelectPort);
+    connect(row, &MultiPortRow::logRequested, this, &TFormMultiPort::ShowLog);
   }
   auto* counters = new QHBoxLayout();
   const auto makeLabel = [this](const char* name, const QString& text) {
@@ -107,6 +119,13 @@ TFormMultiPort::TFormMultiPort(lorvex::MainTerminal& terminal, lorvex::HubPortSe
     for (MultiPortRow* row : rows_) row->Scan();
   });
   connect(disconnectAll, &QPushButton::clicked, this, &TFormMultiPort::DisconnectAll);
+  connect(logs, &QPushButton::clicked, this, &TFormMultiPort::ShowAllLogs);
+  connect(rewriteText, &QPushButton::clicked, this, [this] {
+    for (MultiPortRow* row : rows_) row->EmptyTextFile();
+  });
+  connect(rewriteBin, &QPushButton::clicked, this, [this] {
+    for (MultiPortRow* row : rows_) row->EmptyBinFile();
+  });
   connect(clear, &QPushButton::clicked, pane_, &HubLogPane::clear);
   connect(copy, &QPushButton::clicked, this,
           [this] { QApplication::clipboard()->setText(pane_->toPlainText()); });
@@ -121,8 +140,73 @@ TFormMultiPort::TFormMultiPort(lorvex::MainTerminal& terminal, lorvex::HubPortSe
   timer_.start();
 }
 
-// The pane goes with the window; the hub must not write to it afterwards.
-TFormMultiPort::~TFormMultiPort() { terminal_.hub().SelectForPane(selected_, nullptr); }
+// The pane and the log windows go with the window; the hub must not write
+// to them afterwards.
+TFormMultiPort::~TFormMultiPort() {
+  terminal_.hub().SelectForPane(selected_, nullptr);
+  DestroyLogs();
+}
+
+TFormLogPort* TFormMultiPort::LogWindow(int index) const {
+  if (Row(index) == nullptr) return nullptr;
+  return logs_[static_cast<std::size_t>(index - 1)];
+}
+
+TFormLogPort* TFormMultiPort::ShowLog(int index) {
+  if (Row(index) == nullptr) return nullptr;
+  TFormLogPort*& log = logs_[static_cast<std::size_t>(index - 1)];
+  lorvex::HubPort& port = terminal_.hub().Port(index);
+  if (log == nullptr) {
+    log = new TFormLogPort(this);
+    connect(log, &TFormLogPort::closed, this, [&port, log] {
+      if (port.LogWindow() == log) port.SetLogWindow(nullptr);
+    });
+  }
+  const lorvex::HubPortRecord& record = store_.Port(index);
+  log->setWindowTitle(QString("PortB_%1 %2 %3")
+                          .arg(index)
+                          .arg(Row(index)->PortText(), FromCp1251(record.alias)));
+  const auto colour = [](uint32_t stored) {
+    return (stored & 0xFF000000u) != 0 ? QColor() : FromBgr(stored);
+  };
+  log->SetLook(colour(record.background), colour(record.colour),
+               terminal_.windowSettings().fontSize);
+  port.SetLogWindow(log);
+  if (log->isMinimized() || log->isMaximized()) log->showNormal();
+  log->show();
+  log->raise();
+  return log;
+}
+
+// Every open port's window, side by side across the screen's full height
+// less 60 pixels.
+void TFormMultiPort::ShowAllLogs() {
+  std::vector<int> open;
+  for (int n = 1; n <= lorvex::kHubPortCount; ++n) {
+    if (terminal_.hub().Port(n).IsOpen()) open.push_back(n);
+  }
+  if (open.empty()) return;
+  const QScreen* s = screen();
+  const QRect area = s != nullptr ? s->geometry() : QRect(0, 0, 1280, 1024);
+  const int width = static_cast<int>(
+      std::lround(static_cast<double>(area.width()) / static_cast<double>(open.size())));
+  for (std::size_t k = 0; k < open.size(); ++k) {
+    TFormLogPort* log = ShowLog(open[k]);
+    log->setGeometry(area.left() + width * static_cast<int>(k) + 5, area.top() + 30, width,
+                     area.height() - 60);
+  }
+}
+
+void TFormMultiPort::DestroyLogs() {
+  for (int n = 1; n <= lorvex::kHubPortCount; ++n) {
+    TFormLogPort*& log = logs_[static_cast<std::size_t>(n - 1)];
+    if (log == nullptr) continue;
+    lorvex::HubPort& port = terminal_.hub().Port(n);
+    if (port.LogWindow() == log) port.SetLogWindow(nullptr);
+    delete log;
+    log = nullptr;
+  }
+}
 
 MultiPortRow* TFormMultiPort::Row(int index) const {
   if (index < 1 || index > lorvex::kHubPortCount) return nullptr;
@@ -174,6 +258,7 @@ void TFormMultiPort::DisconnectAll() {
 }
 
 void TFormMultiPort::closeEvent(QCloseEvent* event) {
+  DestroyLogs();
   terminal_.hub().CloseAll();
   for (MultiPortRow* row : rows_) row->CloseFiles();
   for (MultiPortRow* row : rows_) row->Refresh();
@@ -187,5 +272,19 @@ void TFormMultiPort::closeEvent(QCloseEvent* event) {
 
 void TFormMultiPort::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  TakeLogFont();
   if (!timer_.isActive()) timer_.start();
+}
+
+void TFormMultiPort::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) TakeLogFont();
+}
+
+void TFormMultiPort::TakeLogFont() {
+  QFont f = pane_->font();
+  const int size = lorvex::ClampFontSize(terminal_.windowSettings().fontSize);
+  if (f.pointSize() == size) return;
+  f.setPointSize(size);
+  pane_->setFont(f);
 }

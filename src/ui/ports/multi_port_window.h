@@ -14,6 +14,7 @@
 #include "ui/ports/multi_port_row.h"
 
 class HubLogPane;
+class TFormLogPort;
 class QLabel;
 class MultiPortPanel;
 
@@ -37,6 +38,12 @@ class TFormMultiPort : public QWidget {
   void SelectPort(int index);
   void Tick();
   bool Ticking() const { return timer_.isActive(); }
+  // A row's "Log": port index's log window, made on first use, shown in the
+  // normal state; null before. "Logs": the same for every open port, the
+  // windows tiled across the screen.
+  TFormLogPort* ShowLog(int index);
+  void ShowAllLogs();
+  TFormLogPort* LogWindow(int index) const;
 
  signals:
   // The window closed: the hub ports are closed and their records written.
@@ -45,9 +52,13 @@ class TFormMultiPort : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void DisconnectAll();
+  void DestroyLogs();
+  // The pane takes the main log's font size.
+  void TakeLogFont();
   void PaintPane();
   void ShowCounters();
 
@@ -55,6 +66,7 @@ class TFormMultiPort : public QWidget {
   lorvex::HubPortSettingsStore& store_;
   AddPortDialogs dialogs_;
   std::array<MultiPortRow*, lorvex::kHubPortCount> rows_{};
+  std::array<TFormLogPort*, lorvex::kHubPortCount> logs_{};
   HubLogPane* pane_ = nullptr;
   MultiPortPanel* panel_ = nullptr;
   int selected_ = 1;
