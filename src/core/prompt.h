@@ -45,10 +45,15 @@ class RecordingPrompt final : public Prompt {
     questions.push_back(text);
     return useDefault ? defaultYes : answer;
   }
+  int AskChoice(const std::string&, const std::string&, const std::vector<PromptButton>&,
+                int defaultIndex) override {
+    return choice >= -1 ? choice : defaultIndex;
+  }
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   bool useDefault = true;
   bool answer = false;
+  int choice = -2;  // the button AskChoice presses; below -1 the default one
 };
 
 }  // namespace lorvex

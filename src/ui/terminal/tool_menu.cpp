@@ -317,6 +317,9 @@ void ToolMenu::CloseWindows() {
   parserLog_->close();
   // Closing writes "PortsAddCfg" and closes the port log windows.
   if (addPorts_ != nullptr) addPorts_->close();
+  // Closing closes the hub's ports, files and log windows and writes
+  // "CfgPortsB_test1".
+  if (multiPort_ != nullptr) multiPort_->close();
 }
 
 TFormSettParser* ToolMenu::ParserSettingsWindow() const { return parser_->SettingsWindow(); }
