@@ -24,6 +24,26 @@ bool CheckHubOptions(const CliOptions& options) {
   return true;
 }
 
+namespace {
+
+// A port whose record says it was recording goes on appending to its files,
+// as the window does at start; a file that cannot be opened is said and
+// left off.
+void ResumeRecording(const HubPortRecord& record, HubPort& port, MainTerminal& terminal) {
+  const auto say = [&](const Error& e) {
+    terminal.events().WriteLogEvent(port.DisplayName() + ": " + e.message,
+                                    terminal.clock().Now());
+  };
+  if (record.textFileOn && !record.textFile.empty()) {
+    if (Error e = port.StartTextFile(record.textFile, LogFileMode::kAppend); e.failed()) say(e);
+  }
+  if (record.binaryFileOn && !record.binaryFile.empty()) {
+    if (Error e = port.StartBinFile(record.binaryFile, LogFileMode::kAppend); e.failed()) say(e);
+  }
+}
+
+}  // namespace
+
 bool OpenHubPorts(const CliOptions& options, MainTerminal& terminal) {
   const bool any = std::any_of(options.hubPorts.begin(), options.hubPorts.end(),
                                [](const auto& port) { return port.has_value(); });
@@ -53,6 +73,7 @@ bool OpenHubPorts(const CliOptions& options, MainTerminal& terminal) {
     }
     terminal.events().WriteLogEvent(port.DisplayName() + " open OK " + choice.name,
                                     terminal.clock().Now());
+    ResumeRecording(store.Port(n), port, terminal);
   }
   for (const auto& [from, to] : options.hubForwards) {
     if (Error e = hub.SetForward(from, to, true); e.failed()) {

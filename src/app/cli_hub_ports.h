@@ -11,7 +11,8 @@ namespace lorvex::cli {
 // (with a line on standard error) otherwise.
 bool CheckHubOptions(const CliOptions& options);
 
-// Opens the hub ports the options name and sets their forwarding. False
+// Opens the hub ports the options name and sets their forwarding; a port
+// whose record was recording appends to its text and binary files. False
 // (with a line on standard error) when one cannot be opened.
 bool OpenHubPorts(const CliOptions& options, MainTerminal& terminal);
 

@@ -425,8 +425,9 @@ const Row kCliOptionTable[] = {
    .help = "open hub port N (1..16) beside the main port (repeatable);\n"
            "PORT as for --a1; its record of \"CfgPortsB_test1\" in\n"
            "--config-dir (read only; defaults when missing) gives its\n"
-           "alias, prefix, display mode and cutting rules; its packets are\n"
-           "log lines prefixed with its alias (\"Port\" + N by default)",
+           "alias, prefix, display mode, cutting rules and the files it\n"
+           "records into (appended to); its packets are log lines\n"
+           "prefixed with its alias (\"Port\" + N by default)",
    .set = HubPortOption},
   {.name = "--hub-forward", .value = "S:D",
    .help = "send every packet of hub port S on hub port D (repeatable)",

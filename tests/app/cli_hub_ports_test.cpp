@@ -52,6 +52,19 @@ TEST(CliHubPorts, TakesThePortsRecordReadOnly) {
     b2.separation.byteCount = 2;
     ASSERT_FALSE(store.Save().failed());
   }
+  const std::string text = settings.File("b2.log");
+  const std::string binary = settings.File("b2.bin");
+  {
+    std::ofstream earlier(text, std::ios::binary);
+    earlier << "earlier\r\n";
+    HubPortSettingsStore store(settings.Path());
+    ASSERT_TRUE(store.Load().errors.empty());
+    HubPortRecord& b2 = store.Port(2);
+    ASSERT_FALSE(b2.SetTextFile(text).failed());
+    ASSERT_FALSE(b2.SetBinaryFile(binary).failed());
+    b2.textFileOn = b2.binaryFileOn = true;
+    ASSERT_FALSE(store.Save().failed());
+  }
   const std::string file = settings.File("CfgPortsB_test1");
   std::ifstream before(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(before)), {});
@@ -65,6 +78,12 @@ TEST(CliHubPorts, TakesThePortsRecordReadOnly) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("[     PLC]68 69 "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[     PLC]21 21 "), std::string::npos) << r.out;
+  // The record was recording: both files go on (the text file appended to).
+  std::ifstream textFile(text, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(textFile)), {}),
+            "earlier\r\n[     PLC]68 69 \r\n[     PLC]21 21 \r\n");
+  std::ifstream binaryFile(binary, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(binaryFile)), {}), "hi!!");
   std::ifstream after(file, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes);
 }
