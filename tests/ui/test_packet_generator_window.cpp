@@ -86,6 +86,7 @@ class PacketGeneratorWindowTest : public QObject {
   void manualSendsOnePacketPerPress();
   void autoRunsUntilStopped();
   void configurationsSwitchAndComeBack();
+  void menuButtonOpensTheWindow();
 };
 
 void PacketGeneratorWindowTest::valueBoxesSetTheShownPosition() {
@@ -244,6 +245,30 @@ void PacketGeneratorWindowTest::configurationsSwitchAndComeBack() {
   rig.Find<QPushButton>("btnReadCfg")->click();
   QVERIFY(rig.session.packetGenerator().Config(1).allowed[0][0x41]);
   QVERIFY(!rig.Value(0x41)->isChecked());
+}
+
+// The main window's "Packet generator" opens the window made at start-up
+// (bold and underlined while it is open); its packets go out on the port the
+// main window connected.
+void PacketGeneratorWindowTest::menuButtonOpensTheWindow() {
+  TempDir dir;
+  PtyPair pty;
+  lorvex::uitest::StartedProgram program(dir.Path());
+  lorvex::uitest::ConnectTo(*program.window, pty.SlavePath());
+  QTRY_VERIFY(program.terminal.connection().IsPortOpen());
+  auto* menuButton = program.Find<QPushButton>("BrutForceBT");
+  QVERIFY(menuButton != nullptr && menuButton->isEnabled());
+  menuButton->click();
+  auto* generator = program.window->findChild<TBruteForce*>();
+  QVERIFY(generator != nullptr && generator->isVisible());
+  QVERIFY(menuButton->font().bold() && menuButton->font().underline());
+  generator->findChild<QCheckBox*>("chVal126")->click();
+  generator->findChild<QSlider*>("tbMinLength")->setValue(1);
+  generator->findChild<QSlider*>("tbMaxLength")->setValue(1);
+  generator->findChild<QPushButton*>("btnStart")->click();
+  QCOMPARE(DeviceReads(pty, 1), std::vector<uint8_t>{0x7E});
+  generator->close();
+  QVERIFY(!menuButton->font().bold());
 }
 
 QTEST_MAIN(PacketGeneratorWindowTest)
