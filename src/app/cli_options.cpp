@@ -481,6 +481,24 @@ const Row kCliOptionTable[] = {
      return Done();
    }, .min = 1, .max = 20},
   {.help = ""},
+  {.help = "Packet generator:"},
+  {.name = "--generate", .value = "[N]",
+   .help = "send the packets of configuration N (1..100) of\n"
+           "\"CfgPacketGenerator\" in --config-dir (read only; default its\n"
+           "stored current one) in \"Auto\", at its period range, from\n"
+           "the start",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.generate = static_cast<int>(v.number);
+     return Done();
+   }, .min = 1, .max = 100, .valueOptional = true},
+  {.name = "--generate-count", .value = "K",
+   .help = "stop the generator after K packets (with --idle-exit the\n"
+           "run ends once they are sent)",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     o.generateCount = static_cast<uint32_t>(v.number);
+     return Done();
+   }, .min = 1, .max = INT32_MAX},
+  {.help = ""},
   {.help = "Settings:"},
   {.name = "--config-dir", .value = "DIR",
    .help = "read the settings files of this folder (the window's);\n"
@@ -522,12 +540,16 @@ Error ParseCliOptions(int argc, const char* const* argv, CliOptions& out) {
     const Row* row = app::FindOption(CliOptionTable(), option);
     if (row == nullptr) return Usage("unknown option '" + std::string(option) + "' (see --help)");
     std::string text;
+    bool given = false;
     if (row->TakesValue()) {
-      if (i + 1 >= argc) return Usage(std::string(option) + " needs a value");
-      text = argv[++i];
+      given = i + 1 < argc && !(row->valueOptional && argv[i + 1][0] == '-');
+      if (!given && !row->valueOptional) return Usage(std::string(option) + " needs a value");
+      if (given) text = argv[++i];
     }
     int64_t number = 0;
-    if (Error e = app::CheckOptionValue(*row, option, text, number); e.failed()) return e;
+    if (given || !row->valueOptional) {
+      if (Error e = app::CheckOptionValue(*row, option, text, number); e.failed()) return e;
+    }
     if (Error e = row->set(out, OptionValue{option, text, number}); e.failed()) return e;
   }
   if (!out.help && !out.port && !out.configDir && !out.demoDevicePath) {

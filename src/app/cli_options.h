@@ -115,6 +115,11 @@ struct CliOptions {
   // The demo device alone on a pty linked at this path, until a signal.
   std::optional<std::string> demoDevicePath;
 
+  // --generate [N]: configuration N of "CfgPacketGenerator" in "Auto" (0: the
+  // stored current one); --generate-count K: it stops after K packets.
+  std::optional<int> generate;
+  std::optional<uint32_t> generateCount;
+
   std::optional<int64_t> durationMs;
   std::optional<int64_t> idleExitMs;
 };

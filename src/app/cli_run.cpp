@@ -15,6 +15,7 @@
 #include "app/cli_console.h"
 #include "app/cli_demo_device.h"
 #include "app/cli_exit_status.h"
+#include "app/cli_generator.h"
 #include "app/cli_input_files.h"
 #include "app/cli_sender.h"
 #include "config/settings_folder.h"
@@ -261,6 +262,10 @@ void PrintStatus(MainTerminal& terminal) {
 
 using Steady = std::chrono::steady_clock;
 
+int64_t SteadyMs(Steady::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
 // What one run of the program holds, from the set-up to the exit.
 struct CliRun {
   explicit CliRun(const CliOptions& o) : options(o), terminal(clock, prompt) {}
@@ -282,6 +287,7 @@ struct CliRun {
   std::unique_ptr<HexParserLogOutputs> hexOutputs;
   MainTerminal terminal;
   std::optional<CommandSender> sender;
+  std::unique_ptr<CliGenerator> generator;  // --generate
 };
 
 // --hex-parser: "ParserCfgHex" of the settings folder read (never written),
@@ -367,7 +373,10 @@ std::optional<int> SetUp(CliRun& run) {
     std::fprintf(stderr, "lorvex-cli: no port: give --port (see --help)\n");
     return kExitUsage;
   }
-  if (!CheckAPortOptions(options) || !CheckHubOptions(options)) return kExitUsage;
+  if (!CheckAPortOptions(options) || !CheckHubOptions(options) ||
+      !CheckGeneratorOptions(options)) {
+    return kExitUsage;
+  }
   if (options.suffix) suffix = Utf8ToCp1251(*options.suffix);
   if (options.sendMode) sendMode = *options.sendMode;
   const auto stopAsked = [&run] { return run.StopAsked(); };
@@ -427,6 +436,8 @@ std::optional<int> SetUp(CliRun& run) {
     terminal.sendingModes().StartSendCommands();
   }
   if (options.cmdList) terminal.commandList().StartStop();  // ">" in "Auto"
+  run.generator = MakeCliGenerator(options, terminal);
+  if (run.generator) run.generator->Start(SteadyMs(Steady::now()));
   return std::nullopt;
 }
 
@@ -485,6 +496,10 @@ int Loop(CliRun& run) {
     terminal.HubTick();
     terminal.fileSender().Tick();  // TimerSendFile
     const auto now = Steady::now();
+    if (run.generator) {
+      run.generator->Tick(SteadyMs(now));
+      if (run.generator->Running()) lastActivity = now;  // packets still to come
+    }
     fileProgress.Tick(terminal.fileSender(), now);
     // A file on its way keeps the run from being idle.
     const bool filesSent = !terminal.fileSender().Running() && !terminal.fileSendNow().Active();

@@ -41,6 +41,9 @@ struct OptionRow {
   std::string_view choices{};
   // A second name ("-h"), not shown in the usage.
   std::string_view alias{};
+  // The value may be left out ("--generate" alone): the next argument is the
+  // value unless it is an option; the setter then gets an empty text.
+  bool valueOptional = false;
 
   bool IsOption() const { return !name.empty(); }
   bool TakesValue() const { return !value.empty(); }

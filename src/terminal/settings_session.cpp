@@ -17,14 +17,15 @@ SettingsSession::SettingsSession(std::string folder, MainTerminal& terminal,
       terminal_(terminal),
       addPortStore_(config_.Folder()),
       addPorts_(addPortStore_, terminal.additionalPorts()),
-      hubStore_(config_.Folder()) {}
+      hubStore_(config_.Folder()),
+      generatorStore_(config_.Folder()) {}
 
 const std::vector<std::string_view>& SettingsSession::OwnFileNames() {
   static const std::vector<std::string_view> names = {
       kListConfigFileName,    kGlobalSettingsFileName,    kHistoryFileName,
       kEmulatorListsFileName, kEmulatorTemplatesFileName, kCustomTableFileName,
       kCustomTemplatesFileName, kCommandListsFileName, kHexParserFileName,
-      kAddPortsFileName, kHubPortsFileName};
+      kAddPortsFileName, kHubPortsFileName, kGeneratorFileName};
   return names;
 }
 
@@ -86,6 +87,9 @@ LoadReport SettingsSession::StartUp() {
   for (const std::string& line : hubReport.notes) events.WriteLogEvent(line, now);
   for (const Error& e : hubReport.errors) events.WriteLogEvent(e.message, now);
   for (int n = 1; n <= kHubPortCount; ++n) terminal_.hub().Port(n).Apply(hubStore_.Port(n));
+  const GeneratorLoadReport generatorReport = generatorStore_.Load();
+  for (const std::string& line : generatorReport.notes) events.WriteLogEvent(line, now);
+  for (const Error& e : generatorReport.errors) events.WriteLogEvent(e.message, now);
   events.WriteLogEvent("=====================================", now);
   events.WriteLogEvent("Start terminal", now);
 
@@ -231,6 +235,11 @@ Error SettingsSession::Shutdown() {
     Error hubSaved = hubStore_.Save();
     if (hubSaved.failed()) events.WriteLogEvent(hubSaved.message, terminal_.clock().Now());
     if (!saved.failed()) saved = std::move(hubSaved);
+    Error generatorSaved = generatorStore_.Save();
+    if (generatorSaved.failed()) {
+      events.WriteLogEvent(generatorSaved.message, terminal_.clock().Now());
+    }
+    if (!saved.failed()) saved = std::move(generatorSaved);
   }
   terminal_.recording().Stop();
   events.WriteLogEvent("Stop terminal", terminal_.clock().Now());

@@ -15,6 +15,7 @@
 #include "ports/add_port_sets.h"
 #include "ports/add_port_settings_file.h"
 #include "ports/hub_port_settings_file.h"
+#include "packettools/generator_settings_file.h"
 #include "terminal/main_terminal.h"
 
 namespace lorvex {
@@ -42,6 +43,9 @@ class SettingsSession {
   // The hub ports' records ("CfgPortsB_test1"), read at start-up (each hub
   // port takes its record), written when the hub's window closes and at exit.
   HubPortSettingsStore& hubPorts() { return hubStore_; }
+  // The packet generator's configurations ("CfgPacketGenerator"), read at
+  // start-up, written at exit.
+  GeneratorSettingsStore& packetGenerator() { return generatorStore_; }
   // A parser was given this port as its source: the port's "Parsers"
   // receiver goes on (A ports in their current set, hub ports in their
   // record) and the live port follows. False for a port that has none.
@@ -105,6 +109,7 @@ class SettingsSession {
   AddPortSetBinding addPorts_;
   bool addPortsLoaded_ = false;
   HubPortSettingsStore hubStore_;
+  GeneratorSettingsStore generatorStore_;
   bool eventLogWriteInFile_ = false;
 };
 

@@ -67,7 +67,11 @@ TEST(CliOptionTable, ParserTakesWhatHelpShows) {
       CliOptions options;
       return ParseCliOptions(static_cast<int>(argv.size()), argv.data(), options);
     }();
-    EXPECT_EQ(missing.message, name + " needs a value");
+    if (row.valueOptional) {
+      EXPECT_FALSE(missing.failed()) << "the value may be left out";
+    } else {
+      EXPECT_EQ(missing.message, name + " needs a value");
+    }
     if (row.HasRange()) {
       const std::string range =
           " is not a number from " + std::to_string(row.min) + " to " + std::to_string(row.max);

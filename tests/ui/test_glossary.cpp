@@ -15,6 +15,7 @@
 #include "support/pty_pair.h"
 #include "ui/ports/add_ports_window.h"
 #include "ui/ports/forwarding_dialog.h"
+#include "ui/packettools/packet_generator_window.h"
 #include "ui/ports/log_port_window.h"
 #include "ui/ports/multi_port_window.h"
 #include "window_rig.h"
@@ -102,6 +103,8 @@ class GlossaryTest : public QObject {
     TFormAddPorts addPorts(rig.terminal, addPortBinding);
     lorvex::HubPortSettingsStore hubStore(folder.Path());
     TFormMultiPort multiPort(rig.terminal, hubStore);
+    lorvex::GeneratorSettingsStore generatorStore(folder.Path());
+    TBruteForce generator(rig.terminal, generatorStore);
     TFormSetSendData forwarding(1, {});  // opened by the hub window's "ReSend"
     TFormLogPort logPort;                // made by a hub row's "Log" on first use
     const auto controls = NamedControls(rig.window);

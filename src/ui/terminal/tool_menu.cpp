@@ -11,6 +11,7 @@
 #include "ui/charts/bar_chart_link.h"
 #include "ui/ports/add_ports_window.h"
 #include "ui/ports/multi_port_window.h"
+#include "ui/packettools/packet_generator_window.h"
 #include "ui/ports/port_log_window.h"
 #include "ui/charts/bar_chart_window.h"
 #include "ui/cmdlist/command_list_window.h"
@@ -114,6 +115,8 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   addPortsButton_->setEnabled(false);  // until the settings are there
   multiPortButton_ = AddMenuButton("BtMultiPort", "Add ports [1..16]", nullptr);
   multiPortButton_->setEnabled(false);  // until the settings are there
+  generatorButton_ = AddMenuButton("BrutForceBT", "Packet generator", nullptr);
+  generatorButton_->setEnabled(false);  // until the settings are there
 
   sentCommands_ = new TDataSendLog(terminal_, window_);
   directories_ = new TSettings(terminal_.prompt(), window_);
@@ -161,6 +164,7 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   connect(parserButton_, &QPushButton::clicked, this, &ToolMenu::BtParserClick);
   connect(addPortsButton_, &QPushButton::clicked, this, &ToolMenu::BtAddPortsClick);
   connect(multiPortButton_, &QPushButton::clicked, this, &ToolMenu::BtMultiPortClick);
+  connect(generatorButton_, &QPushButton::clicked, this, &ToolMenu::BrutForceBTClick);
   connect(parser_, &TFormParser::Closed, this, [this] { SetOpenLook(parserButton_, false); });
   connect(cmdList_, &TForm7::Closed, this, [this] { SetOpenLook(cmdListButton_, false); });
   connect(sentCommands_, &TDataSendLog::Closed, this, [this] { SetOpenLook(sentButton_, false); });
@@ -235,6 +239,7 @@ void ToolMenu::SetSettingsSession(lorvex::SettingsSession* session) {
   parserButton_->setEnabled(session_ != nullptr);
   MakeAddPortsWindow();
   MakeMultiPortWindow();
+  MakePacketGeneratorWindow();
   LoadFromCore();
 }
 
@@ -282,6 +287,22 @@ void ToolMenu::BtMultiPortClick() {
   SetOpenLook(multiPortButton_, true);
 }
 
+void ToolMenu::MakePacketGeneratorWindow() {
+  if (session_ == nullptr || generator_ != nullptr) return;
+  generator_ = new TBruteForce(terminal_, session_->packetGenerator(), window_);
+  connect(generator_, &TBruteForce::Closed, this,
+          [this] { SetOpenLook(generatorButton_, false); });
+  generatorButton_->setEnabled(true);
+}
+
+void ToolMenu::BrutForceBTClick() {
+  if (generator_ == nullptr) return;
+  generator_->show();
+  generator_->raise();
+  generator_->activateWindow();
+  SetOpenLook(generatorButton_, true);
+}
+
 std::string ToolMenu::LogFolder() const {
   const std::string dir = session_ != nullptr ? session_->config().Global().logDir : "";
   return dir.empty() ? terminal_.recording().ProgramDir() : dir;
@@ -320,6 +341,8 @@ void ToolMenu::CloseWindows() {
   // Closing closes the hub's ports, files and log windows and writes
   // "CfgPortsB_test1".
   if (multiPort_ != nullptr) multiPort_->close();
+  // Closing stops "Auto"; the configurations are written by the session.
+  if (generator_ != nullptr) generator_->close();
 }
 
 TFormSettParser* ToolMenu::ParserSettingsWindow() const { return parser_->SettingsWindow(); }

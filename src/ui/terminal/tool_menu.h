@@ -27,6 +27,7 @@ class TDataSendLog;
 class TForm7;
 class TFormAddPorts;
 class TFormMultiPort;
+class TBruteForce;
 class TFormAnsSensor;
 class PortLogWindow;
 class TFormParser;
@@ -99,6 +100,8 @@ class ToolMenu : public QFrame {
   TFormAddPorts* AddPortsWindow() const { return addPorts_; }
   // "Add ports [1..16]": made once the settings are there, ticking the hub from then on.
   TFormMultiPort* MultiPortWindow() const { return multiPort_; }
+  // "Packet generator": made once the settings are there.
+  TBruteForce* PacketGeneratorWindow() const { return generator_; }
   // "Port 1 log" (0) and "Port 2 log" (1).
   PortLogWindow* PortLog(int port) const { return portLogs_[port == 1 ? 1 : 0]; }
 
@@ -128,6 +131,8 @@ class ToolMenu : public QFrame {
   void MakeAddPortsWindow();
   void BtMultiPortClick();
   void MakeMultiPortWindow();
+  void BrutForceBTClick();
+  void MakePacketGeneratorWindow();
   // The log folder of the settings, else the program's folder.
   std::string LogFolder() const;
   void ConnectParserLog();
@@ -163,6 +168,8 @@ class ToolMenu : public QFrame {
   TFormAddPorts* addPorts_ = nullptr;
   QPushButton* multiPortButton_ = nullptr;  // BtMultiPort
   TFormMultiPort* multiPort_ = nullptr;
+  QPushButton* generatorButton_ = nullptr;  // BrutForceBT
+  TBruteForce* generator_ = nullptr;
   std::array<PortLogWindow*, 2> portLogs_{};
   ColourChooser chooser_;
   bool open_ = false;
