@@ -17,14 +17,16 @@ SettingsSession::SettingsSession(std::string folder, MainTerminal& terminal,
       terminal_(terminal),
       addPortStore_(config_.Folder()),
       addPorts_(addPortStore_, terminal.additionalPorts()),
-      hubStore_(config_.Folder()) {}
+      hubStore_(config_.Folder()),
+      substrStore_(config_.Folder()) {}
 
 const std::vector<std::string_view>& SettingsSession::OwnFileNames() {
   static const std::vector<std::string_view> names = {
       kListConfigFileName,    kGlobalSettingsFileName,    kHistoryFileName,
       kEmulatorListsFileName, kEmulatorTemplatesFileName, kCustomTableFileName,
       kCustomTemplatesFileName, kCommandListsFileName, kHexParserFileName,
-      kAddPortsFileName, kHubPortsFileName};
+      kAddPortsFileName, kHubPortsFileName,
+      kSubstrConfigFileName};
   return names;
 }
 
@@ -86,6 +88,11 @@ LoadReport SettingsSession::StartUp() {
   for (const std::string& line : hubReport.notes) events.WriteLogEvent(line, now);
   for (const Error& e : hubReport.errors) events.WriteLogEvent(e.message, now);
   for (int n = 1; n <= kHubPortCount; ++n) terminal_.hub().Port(n).Apply(hubStore_.Port(n));
+  // The packet counter counts from the start with the stored lists.
+  const SettingsFileLoadReport substrReport = substrStore_.Load();
+  for (const std::string& line : substrReport.notes) events.WriteLogEvent(line, now);
+  for (const Error& e : substrReport.errors) events.WriteLogEvent(e.message, now);
+  terminal_.packetCounter().LoadSettings(substrStore_.Settings());
   events.WriteLogEvent("=====================================", now);
   events.WriteLogEvent("Start terminal", now);
 
@@ -203,6 +210,12 @@ bool SettingsSession::ForceParserFeed(PortNumber port) {
     return true;
   }
   return false;
+}
+
+Error SettingsSession::SavePacketCounterLists() {
+  Error e = substrStore_.Save(terminal_.packetCounter().Settings());
+  if (e.failed()) terminal_.events().WriteLogEvent(e.message, terminal_.clock().Now());
+  return e;
 }
 
 Error SettingsSession::Shutdown() {
