@@ -17,6 +17,8 @@
 #include "ui/ports/forwarding_dialog.h"
 #include "ui/ports/log_port_window.h"
 #include "ui/ports/multi_port_window.h"
+#include "terminal/settings_session.h"
+#include "ui/packettools/packet_counter_window.h"
 #include "window_rig.h"
 
 namespace {
@@ -104,6 +106,8 @@ class GlossaryTest : public QObject {
     TFormMultiPort multiPort(rig.terminal, hubStore);
     TFormSetSendData forwarding(1, {});  // opened by the hub window's "ReSend"
     TFormLogPort logPort;                // made by a hub row's "Log" on first use
+    lorvex::SettingsSession session(folder.Path(), rig.terminal);
+    TFormPacketsCNT packetCounter(rig.terminal, session);  // "Packet filtering"
     const auto controls = NamedControls(rig.window);
     const QList<Row> rows = GlossaryRows();
 

@@ -27,6 +27,7 @@ class TDataSendLog;
 class TForm7;
 class TFormAddPorts;
 class TFormMultiPort;
+class TFormPacketsCNT;
 class TFormAnsSensor;
 class PortLogWindow;
 class TFormParser;
@@ -99,6 +100,9 @@ class ToolMenu : public QFrame {
   TFormAddPorts* AddPortsWindow() const { return addPorts_; }
   // "Add ports [1..16]": made once the settings are there, ticking the hub from then on.
   TFormMultiPort* MultiPortWindow() const { return multiPort_; }
+  // "Packet filtering": made once the settings are there; the counting goes
+  // on without it.
+  TFormPacketsCNT* PacketCounterWindow() const { return packetCounter_; }
   // "Port 1 log" (0) and "Port 2 log" (1).
   PortLogWindow* PortLog(int port) const { return portLogs_[port == 1 ? 1 : 0]; }
 
@@ -128,6 +132,8 @@ class ToolMenu : public QFrame {
   void MakeAddPortsWindow();
   void BtMultiPortClick();
   void MakeMultiPortWindow();
+  void BtnPacketStatsClick();
+  void MakePacketCounterWindow();
   // The log folder of the settings, else the program's folder.
   std::string LogFolder() const;
   void ConnectParserLog();
@@ -163,6 +169,8 @@ class ToolMenu : public QFrame {
   TFormAddPorts* addPorts_ = nullptr;
   QPushButton* multiPortButton_ = nullptr;  // BtMultiPort
   TFormMultiPort* multiPort_ = nullptr;
+  QPushButton* packetStatsButton_ = nullptr;  // btnPacketStats
+  TFormPacketsCNT* packetCounter_ = nullptr;
   std::array<PortLogWindow*, 2> portLogs_{};
   ColourChooser chooser_;
   bool open_ = false;
