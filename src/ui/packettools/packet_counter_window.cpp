@@ -265,7 +265,8 @@ void TFormPacketsCNT::PaintRow(int row) {
   if (!list) return;
   const auto i = static_cast<std::size_t>(row);
   const lorvex::SubstrList& rows = counter_.Settings().List(*list);
-  const QColor window = windowColour_.isValid() ? windowColour_ : QPalette().color(QPalette::Window);
+  const QColor window =
+      windowColour_.isValid() ? windowColour_ : QPalette().color(QPalette::Window);
   PaintField(edits_[i], rows.output[i] ? kWhite : window);
   const QString hint = RowHint(row, rows.substrings[i]);
   edits_[i]->setToolTip(hint);
@@ -322,8 +323,11 @@ void TFormPacketsCNT::StartLogClick() {
   } else {
     const QString folder = logFolder_ ? FromPath(logFolder_()) : QString();
     const QString title = "File for packet filter";
-    const QString path = chooseFile_ ? chooseFile_(title, folder)
-                                     : QFileDialog::getSaveFileName(this, title, folder);
+    // The file is made anew: an existing one is emptied without a question.
+    const QString path =
+        chooseFile_ ? chooseFile_(title, folder)
+                    : QFileDialog::getSaveFileName(this, title, folder, {}, nullptr,
+                                                   QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return;
     if (const lorvex::Error e = counter_.StartFile(ToPath(path)); e.failed()) {
       terminal_.events().WriteLogEvent(e.message, terminal_.clock().Now());
@@ -369,6 +373,15 @@ void TFormPacketsCNT::showEvent(QShowEvent* event) {
   colourTimer_.start();
   refreshTimer_.start();
   TabChanged(tabs_->currentIndex());  // the list again and the counts reached meanwhile
+}
+
+// Each activation: the colour timer runs and the cells show the counts again.
+void TFormPacketsCNT::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  colourTimer_.start();
+  shownChanges_ = ~uint64_t{0};
+  ShowCells();
 }
 
 void TFormPacketsCNT::closeEvent(QCloseEvent* event) {

@@ -67,6 +67,7 @@ class TFormPacketsCNT : public QWidget, public lorvex::PacketLineSink {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
