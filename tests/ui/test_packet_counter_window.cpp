@@ -23,6 +23,7 @@
 #include "ui/packettools/packet_counter_window.h"
 #include "ui/ports/log_port_window.h"
 #include "ui/widgets/ui_path.h"
+#include "window_rig.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ class PacketCounterWindowTest : public QObject {
   void TabsLayOutTheirColumns();
   void PacketsOnPtysShowInTheirCellsAndTheLog();
   void ClosingWritesTheListsTheNextStartReads();
+  void PacketFilteringInTheProgram();
 };
 
 void PacketCounterWindowTest::TabsLayOutTheirColumns() {
@@ -209,6 +211,34 @@ void PacketCounterWindowTest::ClosingWritesTheListsTheNextStartReads() {
   const bool all = again.Find<QCheckBox>("CheckBox17")->isChecked();
   for (const bool on : again.Counter().Settings().List(lorvex::SubstrListId::kA).output)
     QCOMPARE(on, all);
+}
+
+// "Packet filtering" of the menu opens the window (bold and underlined while
+// it is open); the main window's own ticks count the main port's packets;
+// the program's exit closes the window, which writes the lists.
+void PacketCounterWindowTest::PacketFilteringInTheProgram() {
+  TempDir folder;
+  {
+    lorvex::uitest::StartedProgram program(folder.Path());
+    auto* button = program.Find<QPushButton>("btnPacketStats");
+    QVERIFY(button != nullptr && button->isEnabled());
+    button->click();
+    auto* counter = program.window->findChild<TFormPacketsCNT*>();
+    QVERIFY(counter != nullptr && counter->isVisible());
+    QVERIFY(button->font().bold() && button->font().underline());
+    QTest::keyClicks(counter->findChild<QLineEdit*>("edt1"), "hello");
+    PtyPair pty;
+    lorvex::uitest::ConnectTo(*program.window, pty.SlavePath());
+    QTRY_VERIFY(program.terminal.connection().IsPortOpen());
+    pty.Write(std::string("hello\r\n"));
+    auto* cell = counter->findChild<QLabel*>("ctxtCount1");
+    QTRY_COMPARE_WITH_TIMEOUT(cell->text(), QString("1"), 10000);
+    program.window->close();
+    QVERIFY(!counter->isVisible());
+  }
+  lorvex::SubstrConfigStore store(folder.Path());
+  (void)store.Load();
+  QCOMPARE(store.Settings().List(lorvex::SubstrListId::kMain).substrings[0], std::string("hello"));
 }
 
 QTEST_MAIN(PacketCounterWindowTest)
