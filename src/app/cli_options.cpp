@@ -433,6 +433,24 @@ const Row kCliOptionTable[] = {
    .help = "send every packet of hub port S on hub port D (repeatable)",
    .set = HubForwardOption},
   {.help = ""},
+  {.help = "Packet counter:"},
+  {.name = "--packet-counter",
+   .help = "count the packets of every port that contain the substrings of\n"
+           "\"FiltrSubstrConfig\" in the settings folder (read only); at\n"
+           "exit one line per port and row with a count on standard\n"
+           "error: \"packet counter PORT FNN COUNT\", PORT being MAIN,\n"
+           "\"PA 1\", \"PA 2\" or PB01..PB16",
+   .set = [](CliOptions& o, const OptionValue&) { o.packetCounter = true; return Done(); }},
+  {.name = "--packet-counter-file", .value = "FILE",
+   .help = "with the packet counter: its matching packets into FILE\n"
+           "(created anew; CR LF lines); implies --packet-counter",
+   .set = [](CliOptions& o, const OptionValue& v) {
+     if (Error e = NeedsName(v, "a file name"); e.failed()) return e;
+     o.packetCounter = true;
+     o.packetCounterFile = v.text;
+     return Done();
+   }},
+  {.help = ""},
   {.help = "Recording:"},
   {.name = "--log-text", .value = "FILE",
    .help = "record the log lines in a text file (CR LF, 8-bit code page)",

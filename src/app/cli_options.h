@@ -108,6 +108,12 @@ struct CliOptions {
   std::array<std::optional<std::string>, 16> hubPorts;
   std::vector<std::pair<int, int>> hubForwards;
 
+  // --packet-counter: the packet counter with "FiltrSubstrConfig" of the
+  // settings folder (read only), its counts printed at exit;
+  // --packet-counter-file: its file of matching packets (implies it).
+  bool packetCounter = false;
+  std::optional<std::string> packetCounterFile;
+
   bool hexParser = false;
   std::optional<std::string> hexParserLogPath;
   std::optional<int> emulateList;  // "Only this one " with this list; else all lists

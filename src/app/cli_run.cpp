@@ -12,6 +12,7 @@
 
 #include "app/cli_a_ports.h"
 #include "app/cli_hub_ports.h"
+#include "app/cli_packet_counter.h"
 #include "app/cli_console.h"
 #include "app/cli_demo_device.h"
 #include "app/cli_exit_status.h"
@@ -398,6 +399,10 @@ std::optional<int> SetUp(CliRun& run) {
     console.Flush();
     return kExitUsage;
   }
+  if (!StartPacketCounter(options, terminal)) {
+    console.Flush();
+    return kExitLogFailed;
+  }
   run.sender.emplace(terminal, suffix, sendMode);
   for (const std::string& command : options.sends) run.sender->Queue(command);
 
@@ -555,6 +560,7 @@ int Exit(CliRun& run, int status) {
   terminal.eventsFile().Tick();
   terminal.eventsFile().CloseAtExit();
   run.console.Flush();
+  EndPacketCounter(run.options, terminal);
   PrintStatus(terminal);
   if (status == kExitNormal && LogWriteFailed(terminal)) status = kExitLogFailed;  // at the close
   // After the reader has stopped: its last look at the driver's loss counts

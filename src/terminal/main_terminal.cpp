@@ -50,6 +50,17 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
   ConnectSendingModes();
   ConnectFileSending();
   ConnectAdditionalPorts();
+  ConnectPacketCounter();
+}
+
+void MainTerminal::ConnectPacketCounter() {
+  consumers_.SetPacketCounter(&packetCounter_);
+  SendHooks hooks = send_.hooks();
+  hooks.countPacket = [this](PortNumber port, std::string_view prefix, Direction direction,
+                             std::string_view text) {
+    packetCounter_.CountPacket(port, prefix, direction, text);
+  };
+  send_.SetHooks(std::move(hooks));
 }
 
 void MainTerminal::ConnectFileSending() {
@@ -164,6 +175,7 @@ HousekeepingView MainTerminal::HousekeepingTick() {
   const TimeStamp now = clock_.Now();
   view.logCharCount = log_.CharCount();
   rules_.HousekeepingTick();
+  packetCounter_.Flush();
   const bool stale = UpdateBacklogWatch(counters_);
   view.logBackground = log_.HousekeepingTick(connection_.ConnectedIndication());
   view.checkConnectEnabled = connection_.Settings().autoConnect;

@@ -22,6 +22,7 @@
 #include "emulator/emulator_files.h"
 #include "logfiles/event_file.h"
 #include "logfiles/log_recording.h"
+#include "packettools/packet_counter.h"
 #include "ports/additional_ports.h"
 #include "ports/port_hub.h"
 #include "ports/main_port_connection.h"
@@ -115,6 +116,9 @@ class MainTerminal {
   // "CfgCustomBuf"; it fills tables()' CUSTOM entries.
   CustomTableEditor& customTable() { return customTable_; }
   TimeStamp StartTime() const { return startTime_; }
+  // The packet counter: every packet received or sent on any port passes
+  // through it from the start; its window only shows and edits it.
+  PacketCounter& packetCounter() { return packetCounter_; }
 
   // The HEX parser that the receive pump feeds while the "Parser HEX" switch
   // is on; its owner (the parser window, lorvex-cli --hex-parser) attaches it
@@ -168,6 +172,8 @@ class MainTerminal {
   void ConnectFileSending();
   // The send pipeline's sends to the additional ports.
   void ConnectAdditionalPorts();
+  // The pump's and the send pipeline's packets to the packet counter.
+  void ConnectPacketCounter();
   // A1, A2 or a hub port by its number; null for the main port.
   SidePort* SidePortOf(PortNumber port);
 
@@ -178,6 +184,7 @@ class MainTerminal {
   EventLog events_;
   EventsFile eventsFile_;  // after the event log: detaches from it first
   TrafficCounters counters_;
+  PacketCounter packetCounter_{clock_, events_};
   LogWindowSettings windowSettings_;
   MainLog log_;
   PortReceiver receiver_;  // before the connection, which starts and stops its reader

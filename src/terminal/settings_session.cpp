@@ -18,14 +18,16 @@ SettingsSession::SettingsSession(std::string folder, MainTerminal& terminal,
       addPortStore_(config_.Folder()),
       addPorts_(addPortStore_, terminal.additionalPorts()),
       hubStore_(config_.Folder()),
-      generatorStore_(config_.Folder()) {}
+      generatorStore_(config_.Folder()),
+      substrStore_(config_.Folder()) {}
 
 const std::vector<std::string_view>& SettingsSession::OwnFileNames() {
   static const std::vector<std::string_view> names = {
       kListConfigFileName,    kGlobalSettingsFileName,    kHistoryFileName,
       kEmulatorListsFileName, kEmulatorTemplatesFileName, kCustomTableFileName,
       kCustomTemplatesFileName, kCommandListsFileName, kHexParserFileName,
-      kAddPortsFileName, kHubPortsFileName, kGeneratorFileName};
+      kAddPortsFileName, kHubPortsFileName, kGeneratorFileName,
+      kSubstrConfigFileName};
   return names;
 }
 
@@ -90,6 +92,11 @@ LoadReport SettingsSession::StartUp() {
   const GeneratorLoadReport generatorReport = generatorStore_.Load();
   for (const std::string& line : generatorReport.notes) events.WriteLogEvent(line, now);
   for (const Error& e : generatorReport.errors) events.WriteLogEvent(e.message, now);
+  // The packet counter counts from the start with the stored lists.
+  const SettingsFileLoadReport substrReport = substrStore_.Load();
+  for (const std::string& line : substrReport.notes) events.WriteLogEvent(line, now);
+  for (const Error& e : substrReport.errors) events.WriteLogEvent(e.message, now);
+  terminal_.packetCounter().LoadSettings(substrStore_.Settings());
   events.WriteLogEvent("=====================================", now);
   events.WriteLogEvent("Start terminal", now);
 
@@ -207,6 +214,12 @@ bool SettingsSession::ForceParserFeed(PortNumber port) {
     return true;
   }
   return false;
+}
+
+Error SettingsSession::SavePacketCounterLists() {
+  Error e = substrStore_.Save(terminal_.packetCounter().Settings());
+  if (e.failed()) terminal_.events().WriteLogEvent(e.message, terminal_.clock().Now());
+  return e;
 }
 
 Error SettingsSession::Shutdown() {

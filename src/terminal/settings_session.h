@@ -14,6 +14,7 @@
 #include "parsers/hex_parser_settings_store.h"
 #include "ports/add_port_sets.h"
 #include "ports/add_port_settings_file.h"
+#include "packettools/substr_config_file.h"
 #include "ports/hub_port_settings_file.h"
 #include "packettools/generator_settings_file.h"
 #include "terminal/main_terminal.h"
@@ -46,6 +47,10 @@ class SettingsSession {
   // The packet generator's configurations ("CfgPacketGenerator"), read at
   // start-up, written at exit.
   GeneratorSettingsStore& packetGenerator() { return generatorStore_; }
+  // The packet counter's lists ("FiltrSubstrConfig"), read at start-up into
+  // the counter; written when the counter's window closes, only when changed.
+  SubstrConfigStore& packetCounterLists() { return substrStore_; }
+  [[nodiscard]] Error SavePacketCounterLists();
   // A parser was given this port as its source: the port's "Parsers"
   // receiver goes on (A ports in their current set, hub ports in their
   // record) and the live port follows. False for a port that has none.
@@ -110,6 +115,7 @@ class SettingsSession {
   bool addPortsLoaded_ = false;
   HubPortSettingsStore hubStore_;
   GeneratorSettingsStore generatorStore_;
+  SubstrConfigStore substrStore_;
   bool eventLogWriteInFile_ = false;
 };
 

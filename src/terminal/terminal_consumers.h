@@ -8,6 +8,7 @@
 
 #include "emulator/answer_emulator.h"
 #include "logfiles/log_recording.h"
+#include "packettools/packet_counter.h"
 #include "parsers/hex_parser.h"
 #include "receive/log_rules.h"
 #include "receive/main_log.h"
@@ -33,6 +34,12 @@ class TerminalConsumers final : public LogRulesConsumers {
   void BinaryLogPacket(const uint8_t* bytes, std::size_t n) override {
     recording_.WriteReceived(bytes, n);
   }
+  // Hand-off 4, the packet counter: every packet of every port, from start.
+  void SetPacketCounter(PacketCounter* counter) { packetCounter_ = counter; }
+  void CountPacket(PortNumber port, std::string_view prefix, Direction direction,
+                   std::string_view text) override {
+    if (packetCounter_ != nullptr) packetCounter_->CountPacket(port, prefix, direction, text);
+  }
   // Hand-off 7, the HEX parser: only while the main window's "Parser HEX"
   // switch is on.
   void SetHexParser(HexParser* parser) { hexParser_ = parser; }
@@ -52,6 +59,7 @@ class TerminalConsumers final : public LogRulesConsumers {
   LogRecording& recording_;
   AnswerEmulator* emulator_ = nullptr;
   HexParser* hexParser_ = nullptr;
+  PacketCounter* packetCounter_ = nullptr;
   bool hexParserOn_ = false;
   std::function<void()> afterAnswer_;
 };

@@ -18,6 +18,8 @@
 #include "ui/packettools/packet_generator_window.h"
 #include "ui/ports/log_port_window.h"
 #include "ui/ports/multi_port_window.h"
+#include "terminal/settings_session.h"
+#include "ui/packettools/packet_counter_window.h"
 #include "window_rig.h"
 
 namespace {
@@ -107,6 +109,8 @@ class GlossaryTest : public QObject {
     TBruteForce generator(rig.terminal, generatorStore);
     TFormSetSendData forwarding(1, {});  // opened by the hub window's "ReSend"
     TFormLogPort logPort;                // made by a hub row's "Log" on first use
+    lorvex::SettingsSession session(folder.Path(), rig.terminal);
+    TFormPacketsCNT packetCounter(rig.terminal, session);  // "Packet filtering"
     const auto controls = NamedControls(rig.window);
     const QList<Row> rows = GlossaryRows();
 

@@ -12,6 +12,7 @@
 #include "ui/ports/add_ports_window.h"
 #include "ui/ports/multi_port_window.h"
 #include "ui/packettools/packet_generator_window.h"
+#include "ui/packettools/packet_counter_window.h"
 #include "ui/ports/port_log_window.h"
 #include "ui/charts/bar_chart_window.h"
 #include "ui/cmdlist/command_list_window.h"
@@ -117,6 +118,9 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   multiPortButton_->setEnabled(false);  // until the settings are there
   generatorButton_ = AddMenuButton("BrutForceBT", "Packet generator", nullptr);
   generatorButton_->setEnabled(false);  // until the settings are there
+  packetStatsButton_ = AddMenuButton("btnPacketStats", "Packet filtering",
+                                     "Counter of packets containing given substrings");
+  packetStatsButton_->setEnabled(false);  // until the settings are there
 
   sentCommands_ = new TDataSendLog(terminal_, window_);
   directories_ = new TSettings(terminal_.prompt(), window_);
@@ -165,6 +169,7 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   connect(addPortsButton_, &QPushButton::clicked, this, &ToolMenu::BtAddPortsClick);
   connect(multiPortButton_, &QPushButton::clicked, this, &ToolMenu::BtMultiPortClick);
   connect(generatorButton_, &QPushButton::clicked, this, &ToolMenu::BrutForceBTClick);
+  connect(packetStatsButton_, &QPushButton::clicked, this, &ToolMenu::BtnPacketStatsClick);
   connect(parser_, &TFormParser::Closed, this, [this] { SetOpenLook(parserButton_, false); });
   connect(cmdList_, &TForm7::Closed, this, [this] { SetOpenLook(cmdListButton_, false); });
   connect(sentCommands_, &TDataSendLog::Closed, this, [this] { SetOpenLook(sentButton_, false); });
@@ -240,6 +245,7 @@ void ToolMenu::SetSettingsSession(lorvex::SettingsSession* session) {
   MakeAddPortsWindow();
   MakeMultiPortWindow();
   MakePacketGeneratorWindow();
+  MakePacketCounterWindow();
   LoadFromCore();
 }
 
@@ -303,6 +309,23 @@ void ToolMenu::BrutForceBTClick() {
   SetOpenLook(generatorButton_, true);
 }
 
+// The packet counter's window is made once with the settings and lives for
+// the run; the counter counts from the start, shown or not.
+void ToolMenu::MakePacketCounterWindow() {
+  if (session_ == nullptr || packetCounter_ != nullptr) return;
+  packetCounter_ = new TFormPacketsCNT(terminal_, *session_, window_);
+  packetCounter_->SetLogFolder([this] { return LogFolder(); });
+  connect(packetCounter_, &TFormPacketsCNT::Closed, this,
+          [this] { SetOpenLook(packetStatsButton_, false); });
+  packetStatsButton_->setEnabled(true);
+}
+
+void ToolMenu::BtnPacketStatsClick() {
+  if (packetCounter_ == nullptr) return;
+  packetCounter_->Open(StoredColour(windowColour_));
+  SetOpenLook(packetStatsButton_, true);
+}
+
 std::string ToolMenu::LogFolder() const {
   const std::string dir = session_ != nullptr ? session_->config().Global().logDir : "";
   return dir.empty() ? terminal_.recording().ProgramDir() : dir;
@@ -343,6 +366,8 @@ void ToolMenu::CloseWindows() {
   if (multiPort_ != nullptr) multiPort_->close();
   // Closing stops "Auto"; the configurations are written by the session.
   if (generator_ != nullptr) generator_->close();
+  // Shown during the run: closing writes "FiltrSubstrConfig".
+  if (packetCounter_ != nullptr) packetCounter_->CloseAtExit();
 }
 
 TFormSettParser* ToolMenu::ParserSettingsWindow() const { return parser_->SettingsWindow(); }

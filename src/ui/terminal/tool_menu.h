@@ -28,6 +28,7 @@ class TForm7;
 class TFormAddPorts;
 class TFormMultiPort;
 class TBruteForce;
+class TFormPacketsCNT;
 class TFormAnsSensor;
 class PortLogWindow;
 class TFormParser;
@@ -102,6 +103,9 @@ class ToolMenu : public QFrame {
   TFormMultiPort* MultiPortWindow() const { return multiPort_; }
   // "Packet generator": made once the settings are there.
   TBruteForce* PacketGeneratorWindow() const { return generator_; }
+  // "Packet filtering": made once the settings are there; the counting goes
+  // on without it.
+  TFormPacketsCNT* PacketCounterWindow() const { return packetCounter_; }
   // "Port 1 log" (0) and "Port 2 log" (1).
   PortLogWindow* PortLog(int port) const { return portLogs_[port == 1 ? 1 : 0]; }
 
@@ -133,6 +137,8 @@ class ToolMenu : public QFrame {
   void MakeMultiPortWindow();
   void BrutForceBTClick();
   void MakePacketGeneratorWindow();
+  void BtnPacketStatsClick();
+  void MakePacketCounterWindow();
   // The log folder of the settings, else the program's folder.
   std::string LogFolder() const;
   void ConnectParserLog();
@@ -170,6 +176,8 @@ class ToolMenu : public QFrame {
   TFormMultiPort* multiPort_ = nullptr;
   QPushButton* generatorButton_ = nullptr;  // BrutForceBT
   TBruteForce* generator_ = nullptr;
+  QPushButton* packetStatsButton_ = nullptr;  // btnPacketStats
+  TFormPacketsCNT* packetCounter_ = nullptr;
   std::array<PortLogWindow*, 2> portLogs_{};
   ColourChooser chooser_;
   bool open_ = false;
