@@ -23,6 +23,7 @@
 #include "core/code_page.h"
 #include "core/safe_file.h"
 #include "demo/demo_device.h"
+#include "platform/thread_scheduling.h"
 #include "parsers/hex_parser.h"
 #include "terminal/hex_parser_outputs.h"
 #include "terminal/main_terminal.h"
@@ -591,6 +592,10 @@ int Exit(CliRun& run, int status) {
 int RunCli(const CliOptions& options) {
   if (options.demoDevicePath) return RunDemoDevice(options);
   InstallSignalHandlers();
+  // This thread cuts and prints the packets; the ports' readers come first.
+  if (const Error e = ScheduleAsBulkWork(); e.failed()) {
+    std::fprintf(stderr, "lorvex-cli: %s\n", e.message.c_str());
+  }
   CliRun run(options);
   if (const std::optional<int> early = SetUp(run)) return *early;
   return Exit(run, Loop(run));

@@ -34,6 +34,7 @@
 #include "config/settings_folder.h"
 #include "core/clock.h"
 #include "demo/demo_device.h"
+#include "platform/thread_scheduling.h"
 #include "terminal/main_terminal.h"
 #include "terminal/settings_session.h"
 #include "ui/terminal/command_tools.h"
@@ -229,6 +230,11 @@ int main(int argc, char** argv) {
   if (options.help) {
     PrintUsage(stdout);
     return 0;
+  }
+  // This thread cuts, renders and paints the packets; the ports' readers
+  // come first.
+  if (const lorvex::Error e = lorvex::ScheduleAsBulkWork(); e.failed()) {
+    std::fprintf(stderr, "lorvex: %s\n", e.message.c_str());
   }
   if ((options.windowName || options.screenshotDelayMs > 0) && !options.screenshotFile) {
     std::fprintf(stderr, "lorvex: --window and --screenshot-delay go with --screenshot\n");

@@ -10,6 +10,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/thread_scheduling.h"
+
 namespace lorvex {
 namespace {
 
@@ -74,6 +76,10 @@ DriverReadReport PortReader::TakeReadReport() {
 }
 
 void PortReader::Run(SerialDevice& device) {
+  // The thread that started this one may be batch work; reading must not
+  // wait behind it. Going back to the normal policy is always allowed, and
+  // a thread that never left it is there already.
+  (void)ScheduleAsReader();
   SerialDevice::LossCounters lossSeen;
   const bool lossCounted = device.ReadLossCounters(lossSeen);
   bool lossCheckDue = false;

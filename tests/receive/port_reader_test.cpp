@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <dirent.h>
+#include <sched.h>
+
+#include <cstdlib>
+#include <map>
 #include <thread>
 
 #include "platform/serial_device.h"
+#include "platform/thread_scheduling.h"
 #include "support/pty_pair.h"
 #include "support/receive_path.h"
 
@@ -68,6 +74,45 @@ TEST_F(PortReaderTest, MovesBytesIntoTheFifoWithTheStampOfTheirRead) {
   EXPECT_EQ(taken.bytes, "abcde");
   EXPECT_EQ(taken.stamps, (std::vector<TimeStamp>{first, first, first, second, second}));
   EXPECT_FALSE(reader.DeviceGone());
+}
+
+// The scheduling policy of each thread of this process, by thread id.
+std::map<int, int> ThreadPolicies() {
+  std::map<int, int> policies;
+  DIR* dir = opendir("/proc/self/task");
+  if (dir == nullptr) return policies;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    const int tid = std::atoi(entry->d_name);
+    policies[tid] = sched_getscheduler(tid);
+  }
+  closedir(dir);
+  return policies;
+}
+
+// The program's main thread is batch work; a reader it starts must not
+// inherit that, or a busy main thread keeps it from the bytes.
+TEST_F(PortReaderTest, ReaderStartedByABatchThreadIsScheduledNormally) {
+  const std::map<int, int> before = ThreadPolicies();
+  int starter = 0;
+  std::thread owner([&] {
+    ASSERT_FALSE(ScheduleAsBulkWork().failed());
+    starter = static_cast<int>(gettid());
+    reader.Start(device);
+    pty.Write("x");
+    ASSERT_TRUE(WaitUntil([&] { return fifo.Count() == 1; }));
+    std::map<int, int> now = ThreadPolicies();
+    EXPECT_EQ(now[starter], SCHED_BATCH);
+    int readers = 0;
+    for (const auto& [tid, policy] : now) {
+      if (before.count(tid) != 0 || tid == starter) continue;
+      EXPECT_EQ(policy, SCHED_OTHER) << "thread " << tid;
+      ++readers;
+    }
+    EXPECT_EQ(readers, 1);
+    reader.Stop();
+  });
+  owner.join();
 }
 
 // The reason for the thread: a burst far beyond the kernel's buffers arrives
