@@ -97,6 +97,7 @@ void TFormAsciiTable::Open() {
 }
 
 bool TFormAsciiTable::PickSeparator(QLineEdit* edit, const QColor& windowColour) {
+  if (edit == nullptr) return false;
   const QColor colour =
       windowColour.isValid() ? windowColour : QPalette().color(QPalette::Window);
   QPalette p = palette();
