@@ -176,7 +176,7 @@ void SmallScreenTest::menuCaptionsAreNotCutAndMissingWindowsSaySo() {
   QVERIFY(p.Find<QPushButton>("BTFont")->parentWidget() == p.Find("pnlAddMenuButtons"));
 
   // The part that builds a window later enables its button: the hint goes.
-  auto* later = p.Find<QPushButton>("BtBTASCIITABLE");
+  auto* later = p.Find<QPushButton>("BtAddMacros");
   QVERIFY(!later->isEnabled());
   later->setEnabled(true);
   QVERIFY(later->toolTip().isEmpty());

@@ -19,6 +19,7 @@
 #include "ui/emulator/answer_emulator_window.h"
 #include "ui/widgets/button_busy.h"
 #include "ui/tools/custom_table_window.h"
+#include "ui/tools/ascii_table_window.h"
 #include "ui/send/sent_commands_window.h"
 #include "ui/config/settings_window.h"
 #include "ui/widgets/ui_text.h"
@@ -121,6 +122,7 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   packetStatsButton_ = AddMenuButton("btnPacketStats", "Packet filtering",
                                      "Counter of packets containing given substrings");
   packetStatsButton_->setEnabled(false);  // until the settings are there
+  asciiTableButton_ = AddMenuButton("BtBTASCIITABLE", "ASCII-Table", nullptr);
 
   sentCommands_ = new TDataSendLog(terminal_, window_);
   directories_ = new TSettings(terminal_.prompt(), window_);
@@ -128,6 +130,7 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   utilities_ = new TFormUtilites(terminal_.prompt(), window_);
   customTable_ = new TfrmCustomTable(terminal_.customTable(), terminal_.prompt(), window_);
   cmdList_ = new TForm7(terminal_.commandList(), terminal_.prompt(), window_);
+  asciiTable_ = new TFormAsciiTable(window_);
   parser_ = new TFormParser(terminal_, window_);
   new BarChartLink(parser_, new TfrmBarChart(parser_), this);
   graph_ = new TFormGraph(terminal_.prompt(), parser_);
@@ -170,6 +173,9 @@ ToolMenu::ToolMenu(lorvex::MainTerminal& terminal, QWidget* window, QWidget* par
   connect(multiPortButton_, &QPushButton::clicked, this, &ToolMenu::BtMultiPortClick);
   connect(generatorButton_, &QPushButton::clicked, this, &ToolMenu::BrutForceBTClick);
   connect(packetStatsButton_, &QPushButton::clicked, this, &ToolMenu::BtnPacketStatsClick);
+  connect(asciiTableButton_, &QPushButton::clicked, this, &ToolMenu::BtBTASCIITABLEClick);
+  connect(asciiTable_, &TFormAsciiTable::Closed, this,
+          [this] { SetOpenLook(asciiTableButton_, false); });
   connect(parser_, &TFormParser::Closed, this, [this] { SetOpenLook(parserButton_, false); });
   connect(cmdList_, &TForm7::Closed, this, [this] { SetOpenLook(cmdListButton_, false); });
   connect(sentCommands_, &TDataSendLog::Closed, this, [this] { SetOpenLook(sentButton_, false); });
@@ -357,6 +363,7 @@ void ToolMenu::CloseWindows() {
   if (customTable_->isVisible()) customTable_->SaveAtExit();
   customTable_->close();
   cmdList_->close();
+  asciiTable_->close();
   parser_->close();
   parserLog_->close();
   // Closing writes "PortsAddCfg" and closes the port log windows.
@@ -481,6 +488,12 @@ void ToolMenu::BtListCmdClick() {
   const ButtonBusy busy(cmdListButton_);
   SetOpenLook(cmdListButton_, true);
   cmdList_->Open(StoredColour(windowColour_));
+}
+
+void ToolMenu::BtBTASCIITABLEClick() {
+  const ButtonBusy busy(asciiTableButton_);
+  SetOpenLook(asciiTableButton_, true);
+  asciiTable_->Open();
 }
 
 // --- Parser HEX ---------------------------------------------------------------------

@@ -5,7 +5,8 @@
 // from here: "Directories" (TSettings), "Sent commands" (TDataSendLog) and
 // "Answer emulator" (TFormAnsSensor), "Utilites" (TFormUtilites) and
 // "Custom Decoding Table View" (TfrmCustomTable), "Command List" (TForm7) and
-// "Parser HEX" (TFormParser, the HEX parser's switch).
+// "Parser HEX" (TFormParser, the HEX parser's switch) and "ASCII Table"
+// (TFormAsciiTable).
 //
 // The menu's buttons of tool windows that other parts of the window build
 // later exist here already, disabled, under their names, with a hint that the
@@ -38,6 +39,7 @@ class TFormSettParser;
 class TFormUtilites;
 class TfrmCustomTable;
 class TSettings;
+class TFormAsciiTable;
 
 namespace lorvex {
 class SettingsSession;
@@ -89,6 +91,8 @@ class ToolMenu : public QFrame {
   TFormUtilites* UtilitiesWindow() const { return utilities_; }
   TfrmCustomTable* CustomTableWindow() const { return customTable_; }
   TForm7* CommandListWindow() const { return cmdList_; }
+  // "ASCII Table": a reference from the menu, the character picker of others.
+  TFormAsciiTable* AsciiTableWindow() const { return asciiTable_; }
   TFormSettParser* ParserSettingsWindow() const;
   TFormParser* ParserWindow() const { return parser_; }
   // The terminal settings set was loaded: the parser follows it while on.
@@ -138,6 +142,7 @@ class ToolMenu : public QFrame {
   void BrutForceBTClick();
   void MakePacketGeneratorWindow();
   void BtnPacketStatsClick();
+  void BtBTASCIITABLEClick();
   void MakePacketCounterWindow();
   // The log folder of the settings, else the program's folder.
   std::string LogFolder() const;
@@ -178,6 +183,8 @@ class ToolMenu : public QFrame {
   TBruteForce* generator_ = nullptr;
   QPushButton* packetStatsButton_ = nullptr;  // btnPacketStats
   TFormPacketsCNT* packetCounter_ = nullptr;
+  QPushButton* asciiTableButton_ = nullptr;  // BtBTASCIITABLE
+  TFormAsciiTable* asciiTable_ = nullptr;
   std::array<PortLogWindow*, 2> portLogs_{};
   ColourChooser chooser_;
   bool open_ = false;
