@@ -16,6 +16,10 @@ constexpr WindowRow kWindows[] = {
   {"TFormGraph",      "FormGraph",      "BtGraph1", true},
   {"TfrmBarChart",    "frmBarChart",    "BtChart1", true},
   {"TFormAddPorts",   "FormAddPorts",   "BtAddPorts"},
+  {"TFormMultiPort",  "FormMultiPort",  "BtMultiPort"},
+  {"TBruteForce",     "BruteForce",     "BrutForceBT"},
+  {"TFormPacketsCNT", "FormPacketsCNT", "btnPacketStats"},
+  {"TFormAsciiTable", "FormAsciiTable", "BtBTASCIITABLE"},
 };
 // clang-format on
 
