@@ -104,7 +104,43 @@ bool ParseTextInt(std::string_view text, int32_t& value) {
   return r.ec == std::errc() && r.ptr == end && !text.empty();
 }
 
+namespace {
+
+// Plain decimals of up to 15 digits ("4916.45", "-0.5") are exact as an
+// integer over a power of ten, and one division rounds them correctly: the
+// same value std::from_chars gives, without its general path.
+bool ParsePlainDecimal(std::string_view text, double& value) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = -1;  // digits after the separator; -1: none seen
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      if (++digits > 15) return false;
+      if (decimals >= 0) ++decimals;
+    } else if ((c == '.' || c == ',') && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  const double m = static_cast<double>(mantissa);
+  value = decimals > 0 ? m / kPowers[decimals] : m;
+  if (negative) value = -value;
+  return true;
+}
+
+}  // namespace
+
 bool ParseTextFloat(std::string_view text, double& value) {
+  if (ParsePlainDecimal(text, value)) return true;
   char buf[128];
   if (text.empty() || text.size() >= sizeof buf) return false;
   std::size_t n = 0;
@@ -182,6 +218,7 @@ void TextParser::ClearRunningData() {
     s.min = kNoMin;
     s.max = -kNoMin;
     s.minTime = s.maxTime = s.lastTime = 0.0;
+    s.lastType = TextValueType::kString;
     s.lastText.clear();
     s.fragment.clear();
     s.notify = true;
@@ -230,6 +267,21 @@ bool TextParser::TakeExpandRequest() {
   return r;
 }
 
+std::string TextParser::LastText(int list, int param) const {
+  const Slot& s = At(list, param);
+  std::string text;
+  if (s.lastTime <= 0.0) return text;
+  switch (s.lastType) {
+    case TextValueType::kInt:
+      return s.lastText;
+    case TextValueType::kFloat:
+      AppendFloat(text, s.lastValue);
+      return text;
+    default:
+      return "\"" + s.lastText + "\"";
+  }
+}
+
 uint32_t TextParser::StatusColour() const {
   return lastPort_ <= kLastAPort ? kAPortStatusColour : kBPortStatusColour;
 }
@@ -255,8 +307,19 @@ void TextParser::Compile() {
   beginnings_.clear();
   workingLists_.clear();
   for (int list = 1; list <= kListCount; ++list) {
-    if (lists_[static_cast<std::size_t>(list - 1)].enabled) workingLists_.push_back(list);
     CompileList(list);
+    if (!lists_[static_cast<std::size_t>(list - 1)].enabled) continue;
+    WorkingList w;
+    w.list = list;
+    bool first = true;
+    for (int j = 0; j < kParamCount; ++j) {
+      const Rule& r = rules_[SlotIndex(list, j)];
+      if (!r.active) continue;
+      if (r.port < 32) w.ports |= uint32_t{1} << r.port;
+      w.beginning = first || w.beginning == r.beginning ? r.beginning : int16_t{-1};
+      first = false;
+    }
+    if (w.ports != 0) workingLists_.push_back(w);
   }
   beginningState_.assign(beginnings_.size(), -1);
   ++changes_;
@@ -341,7 +404,11 @@ void TextParser::Parse(PortNumber port, std::string_view text, std::size_t lengt
   std::fill(beginningState_.begin(), beginningState_.end(), int8_t{-1});
   for (TextRowView& row : rows_) row.bold = row.underline = false;
   if (line_.empty()) return;
-  for (int list : workingLists_) ProcessList(list, port, time);
+  const uint32_t portBit = port < 32 ? uint32_t{1} << port : 0;
+  for (const WorkingList& w : workingLists_) {
+    if ((w.ports & portBit) == 0 || !BeginsAsRequired(w.beginning)) continue;
+    ProcessList(w.list, port, time);
+  }
 }
 
 void TextParser::ProcessList(int list, PortNumber port, TimeStamp time) {
@@ -358,16 +425,21 @@ void TextParser::ProcessList(int list, PortNumber port, TimeStamp time) {
     const std::string_view field = Field(splits_[r.split], r.number);
     if (field.empty()) continue;
     const TextParamSettings& p = l.params[static_cast<std::size_t>(j)];
+    Slot& slot = At(list, j);
+    // The value text is made only for the logs; the window makes its own.
+    const bool wantText = logging || fileOn;
     valueText_.clear();
     bool zoneHit = false;
-    switch (static_cast<TextValueType>(r.type)) {
+    const auto type = static_cast<TextValueType>(r.type);
+    switch (type) {
       case TextValueType::kInt: {
         int32_t v = 0;
         if (!ParseTextInt(field, v)) {
           if (current) rows_[static_cast<std::size_t>(j)].underline = true;
           continue;
         }
-        valueText_.assign(field);
+        slot.lastText.assign(field);
+        if (wantText) valueText_.assign(field);
         Matched(list, j, p, v, v, time, zoneHit);
         break;
       }
@@ -378,22 +450,27 @@ void TextParser::ProcessList(int list, PortNumber port, TimeStamp time) {
           continue;
         }
         const double value = r.multiplier * f;
-        AppendFloat(valueText_, value);
+        slot.lastValue = value;
+        if (wantText) AppendFloat(valueText_, value);
         Matched(list, j, p, value, Truncated(value), time, zoneHit);
         break;
       }
       default:  // String: shown and logged, never counted
-        valueText_.push_back('"');
-        valueText_.append(field);
-        valueText_.push_back('"');
+        slot.lastText.assign(field);
+        if (wantText) {
+          valueText_.push_back('"');
+          valueText_.append(field);
+          valueText_.push_back('"');
+        }
         break;
     }
     event = event || zoneHit;
     any = true;
-    Slot& slot = At(list, j);
     if (current) rows_[static_cast<std::size_t>(j)].bold = true;
     slot.lastTime = time;
-    slot.lastText.assign(valueText_);
+    slot.lastType = type == TextValueType::kInt || type == TextValueType::kFloat
+                        ? type
+                        : TextValueType::kString;
     if (fileOn && (zoneHit || !fileLog_.EventsOnly())) {
       slot.fragment.clear();
       AppendDateTime(slot.fragment, time);
@@ -475,7 +552,9 @@ void TextParser::WriteResults(int list, const TextListSettings& l, TimeStamp tim
       if (l.logParser) out_->ParserLogLine(prefixAndLine_, l.logColour);
     }
   }
-  if (fileLog_.IsOpen() && !fileLog_.Paused() && (event || !fileLog_.EventsOnly())) {
+  // Like the log-line string, the file line needs one of the three targets.
+  const bool targets = l.logMain || l.logSecondary || l.logParser;
+  if (targets && fileLog_.IsOpen() && !fileLog_.Paused() && (event || !fileLog_.EventsOnly())) {
     prefixAndLine_.assign(prefixText);
     prefixAndLine_.append(": ");
     for (int j = 0; j < kParamCount; ++j) {

@@ -136,7 +136,9 @@ class TextParser {
   TimeStamp MaximumTime(int list, int param) const { return At(list, param).maxTime; }
   bool HasMinMax(int list, int param) const { return At(list, param).minTime > 0.0; }
   TimeStamp LastTime(int list, int param) const { return At(list, param).lastTime; }
-  const std::string& LastText(int list, int param) const { return At(list, param).lastText; }
+  // The value text of the last value: a String in double quotes, an Int as
+  // received, a Float as multiplier x value. Made when read.
+  std::string LastText(int list, int param) const;
   const TextRowView& Row(int param) const { return rows_[static_cast<std::size_t>(param)]; }
   int64_t PlotMinimum(int param) const { return plotMin_[static_cast<std::size_t>(param)]; }
   int64_t PlotMaximum(int param) const { return plotMax_[static_cast<std::size_t>(param)]; }
@@ -159,7 +161,9 @@ class TextParser {
     TimeStamp minTime = 0.0;  // 0: no value yet
     TimeStamp maxTime = 0.0;
     TimeStamp lastTime = 0.0;
-    std::string lastText;
+    TextValueType lastType = TextValueType::kString;
+    double lastValue = 0.0;   // of a Float
+    std::string lastText;     // the field of a String or an Int
     std::string fragment;  // pending file-log fragment
     bool notify = true;
   };
@@ -212,7 +216,14 @@ class TextParser {
   std::vector<Split> splits_;
   std::vector<std::string> beginnings_;
   std::vector<int8_t> beginningState_;  // per line: -1 unknown, 0 no, 1 yes
-  std::vector<int> workingLists_;
+  // A working list with what all its parameters ask of a line, so a line
+  // that none of them can take skips the list at once.
+  struct WorkingList {
+    int list = 0;
+    uint32_t ports = 0;          // bit p: a parameter listens to port p
+    int16_t beginning = -1;      // shared by all its parameters, -1: none or mixed
+  };
+  std::vector<WorkingList> workingLists_;
   std::vector<Slot> slots_;
   std::array<TextRowView, kParamCount> rows_{};
   std::array<int64_t, kParamCount> plotMin_{};
