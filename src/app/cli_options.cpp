@@ -393,6 +393,11 @@ const Row kCliOptionTable[] = {
      o.hexParserLogPath = v.text;
      return Done();
    }},
+  {.name = "--text-parser",
+   .help = "run the TEXT parser with the lists of \"CfgParsASCII\" in the\n"
+           "settings folder (read only); lists whose \"Main\" target is on\n"
+           "print their \"[ParsA001] ...\" lines",
+   .set = [](CliOptions& o, const OptionValue&) { o.textParser = true; return Done(); }},
   {.name = "--cmd-list-cyclic", .help = "\"Cyclic\": the command list starts over at its end",
    .set = [](CliOptions& o, const OptionValue&) { o.cmdListCyclic = true; return Done(); }},
   {.help = "  In \"Byte by byte\" an empty line on standard input sends the next item of the\n"

@@ -116,6 +116,9 @@ struct CliOptions {
 
   bool hexParser = false;
   std::optional<std::string> hexParserLogPath;
+  // --text-parser: the TEXT parser with "CfgParsASCII" of the settings
+  // folder (read only), its result lines on.
+  bool textParser = false;
   std::optional<int> emulateList;  // "Only this one " with this list; else all lists
 
   // The demo device alone on a pty linked at this path, until a signal.

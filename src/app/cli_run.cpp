@@ -19,6 +19,7 @@
 #include "app/cli_generator.h"
 #include "app/cli_input_files.h"
 #include "app/cli_sender.h"
+#include "app/cli_text_parser.h"
 #include "config/settings_folder.h"
 #include "core/code_page.h"
 #include "core/safe_file.h"
@@ -400,6 +401,7 @@ std::optional<int> SetUp(CliRun& run) {
     console.Flush();
     return kExitUsage;
   }
+  StartTextParser(options, terminal);
   if (!StartPacketCounter(options, terminal)) {
     console.Flush();
     return kExitLogFailed;

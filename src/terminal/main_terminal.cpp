@@ -51,6 +51,8 @@ MainTerminal::MainTerminal(const Clock& clock, Prompt& prompt)
   ConnectFileSending();
   ConnectAdditionalPorts();
   ConnectPacketCounter();
+  textParser_.SetOutputs(&textParserOutputs_);
+  consumers_.SetTextParser(&textParser_);
 }
 
 void MainTerminal::ConnectPacketCounter() {

@@ -38,6 +38,7 @@
 #include "send/sending_modes.h"
 #include "send/timed_file_sender.h"
 #include "terminal/terminal_consumers.h"
+#include "terminal/text_parser_outputs.h"
 #include "tools/custom_table.h"
 
 namespace lorvex {
@@ -127,6 +128,14 @@ class MainTerminal {
   void SetHexParserOn(bool on) { consumers_.SetHexParserOn(on); }
   bool HexParserOn() const { return consumers_.HexParserOn(); }
 
+  // The TEXT parser, fed by the main port, the A ports and the hub ports
+  // (those whose "Parsers" receiver is ticked) while the "Parser TEXT"
+  // switch is on. Its "Main" lines go into the main log, its "Secondary"
+  // lines into the second log; its window attaches outputs of its own.
+  TextParser& textParser() { return textParser_; }
+  void SetTextParserOn(bool on) { consumers_.SetTextParserOn(on); }
+  bool TextParserOn() const { return consumers_.TextParserOn(); }
+
   // Also hands every main-log line to listener (null detaches it).
   void SetLogLineListener(TextLogSink* listener) { textLogFanout_.SetListener(listener); }
 
@@ -207,6 +216,8 @@ class MainTerminal {
   EmulatorEditor emulatorEditor_;
   EmulatorFiles emulatorFiles_;
   CustomTableEditor customTable_{tables_};
+  TextParser textParser_{tables_};
+  TextParserLogOutputs textParserOutputs_{log_, events_, clock_};
 };
 
 }  // namespace lorvex

@@ -19,7 +19,8 @@ SettingsSession::SettingsSession(std::string folder, MainTerminal& terminal,
       addPorts_(addPortStore_, terminal.additionalPorts()),
       hubStore_(config_.Folder()),
       generatorStore_(config_.Folder()),
-      substrStore_(config_.Folder()) {}
+      substrStore_(config_.Folder()),
+      textStore_(config_.Folder()) {}
 
 const std::vector<std::string_view>& SettingsSession::OwnFileNames() {
   static const std::vector<std::string_view> names = {
@@ -27,7 +28,7 @@ const std::vector<std::string_view>& SettingsSession::OwnFileNames() {
       kEmulatorListsFileName, kEmulatorTemplatesFileName, kCustomTableFileName,
       kCustomTemplatesFileName, kCommandListsFileName, kHexParserFileName,
       kAddPortsFileName, kHubPortsFileName, kGeneratorFileName,
-      kSubstrConfigFileName};
+      kSubstrConfigFileName, kTextParserFileName};
   return names;
 }
 
@@ -97,6 +98,11 @@ LoadReport SettingsSession::StartUp() {
   for (const std::string& line : substrReport.notes) events.WriteLogEvent(line, now);
   for (const Error& e : substrReport.errors) events.WriteLogEvent(e.message, now);
   terminal_.packetCounter().LoadSettings(substrStore_.Settings());
+  // The TEXT parser's lists, before its switch can go on.
+  const SettingsFileLoadReport textReport = textStore_.Load();
+  for (const std::string& line : textReport.notes) events.WriteLogEvent(line, now);
+  for (const Error& e : textReport.errors) events.WriteLogEvent(e.message, now);
+  terminal_.textParser().SetLists(textStore_.Lists());
   events.WriteLogEvent("=====================================", now);
   events.WriteLogEvent("Start terminal", now);
 
@@ -218,6 +224,13 @@ bool SettingsSession::ForceParserFeed(PortNumber port) {
 
 Error SettingsSession::SavePacketCounterLists() {
   Error e = substrStore_.Save(terminal_.packetCounter().Settings());
+  if (e.failed()) terminal_.events().WriteLogEvent(e.message, terminal_.clock().Now());
+  return e;
+}
+
+Error SettingsSession::SaveTextParserLists() {
+  textStore_.SetLists(terminal_.textParser().Lists());
+  Error e = textStore_.Save();
   if (e.failed()) terminal_.events().WriteLogEvent(e.message, terminal_.clock().Now());
   return e;
 }

@@ -12,6 +12,7 @@
 
 #include "config/configuration.h"
 #include "parsers/hex_parser_settings_store.h"
+#include "parsers/text_parser_settings_store.h"
 #include "ports/add_port_sets.h"
 #include "ports/add_port_settings_file.h"
 #include "packettools/substr_config_file.h"
@@ -37,6 +38,12 @@ class SettingsSession {
   Configuration& config() { return config_; }
   // The HEX parser's lists, read at start-up and written at exit.
   HexParserSettingsStore& hexParser() { return hexParser_; }
+  // The TEXT parser's lists ("CfgParsASCII"), read at start-up into the
+  // terminal's parser.
+  TextParserSettingsStore& textParserLists() { return textStore_; }
+  // The parser's window closes with changed settings: the parser's lists
+  // are written ("Error saving to file CfgParsASCII" on failure).
+  [[nodiscard]] Error SaveTextParserLists();
   MainTerminal& terminal() { return terminal_; }
   // The A ports' sets and headers ("PortsAddCfg"), read at start-up, written
   // when the ports' window closes and at exit.
@@ -116,6 +123,7 @@ class SettingsSession {
   HubPortSettingsStore hubStore_;
   GeneratorSettingsStore generatorStore_;
   SubstrConfigStore substrStore_;
+  TextParserSettingsStore textStore_;
   bool eventLogWriteInFile_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "logfiles/log_recording.h"
 #include "packettools/packet_counter.h"
 #include "parsers/hex_parser.h"
+#include "parsers/text_parser.h"
 #include "receive/log_rules.h"
 #include "receive/main_log.h"
 #include "receive/receive_pump.h"
@@ -49,6 +50,15 @@ class TerminalConsumers final : public LogRulesConsumers {
                        bool hexMode) override {
     if (HexParserOn()) hexParser_->ParseHexPacket(port, hexText, packetTime, hexMode);
   }
+  // Hand-off 8, the TEXT parser: only while the main window's "Parser TEXT"
+  // switch is on.
+  void SetTextParser(TextParser* parser) { textParser_ = parser; }
+  void SetTextParserOn(bool on) { textParserOn_ = on; }
+  bool TextParserOn() const { return textParserOn_ && textParser_ != nullptr; }
+  void TextParserPacket(PortNumber port, std::string_view text, std::size_t length,
+                        TimeStamp packetTime, bool hexMode) override {
+    if (TextParserOn()) textParser_->ParseTextPacket(port, text, length, packetTime, hexMode);
+  }
   // Hand-off 9, the "After answering" sending mode.
   void SetAfterAnswer(std::function<void()> afterAnswer) { afterAnswer_ = std::move(afterAnswer); }
   void AfterAnswer() override {
@@ -61,6 +71,8 @@ class TerminalConsumers final : public LogRulesConsumers {
   HexParser* hexParser_ = nullptr;
   PacketCounter* packetCounter_ = nullptr;
   bool hexParserOn_ = false;
+  TextParser* textParser_ = nullptr;
+  bool textParserOn_ = false;
   std::function<void()> afterAnswer_;
 };
 

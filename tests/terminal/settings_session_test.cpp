@@ -181,6 +181,25 @@ TEST(SettingsSession, HexParserListsAreReadAtStartAndWrittenAtExit) {
   EXPECT_FALSE(next.session.hexParser().CurrentListEnabled());
 }
 
+// The TEXT parser's lists: made at the first start and handed to the
+// terminal's parser; what the parser holds is written when asked.
+TEST(SettingsSession, TextParserListsAreReadAtStartAndWrittenWhenAsked) {
+  test::TempDir dir;
+  {
+    ProgramRun run(dir.Path());
+    run.session.StartUp();
+    EXPECT_EQ(FileSizeOf(dir.File("CfgParsASCII")), 3056000);
+    TextListSettings list = run.terminal.textParser().Lists()[4];
+    ASSERT_FALSE(list.SetName("Boiler").failed());
+    run.terminal.textParser().SetList(5, list);
+    EXPECT_FALSE(run.session.SaveTextParserLists().failed());
+    EXPECT_FALSE(run.session.Shutdown().failed());
+  }
+  ProgramRun next(dir.Path());
+  next.session.StartUp();
+  EXPECT_EQ(next.terminal.textParser().Lists()[4].name, "Boiler");
+}
+
 // The files of the emulator and the CUSTOM table are saved the same way: a
 // FIFO or a link to nothing in their place stays as it is, and says so.
 TEST(SettingsSession, NoSaveReplacesWhatIsNoRegularFile) {
