@@ -109,7 +109,7 @@ TEST_F(PortReaderTest, ReaderStartedByABatchThreadIsScheduledNormally) {
       EXPECT_EQ(policy, SCHED_OTHER) << "thread " << tid;
       ++readers;
     }
-    EXPECT_EQ(readers, 1);
+    EXPECT_GE(readers, 1);  // the reader (a sanitizer may add a thread of its own)
     reader.Stop();
   });
   owner.join();
