@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "core/binary_record.h"
+#include "core/error.h"
 
 namespace lorvex::record {
 
@@ -262,6 +263,18 @@ constexpr std::tuple<Rows...> Table(Rows... rows) {
 
 // Names of the values a Write refused (WholeText and kinds like it).
 using Refused = std::vector<std::string_view>;
+
+// What a record's writer reports for the values it refused: they were stored
+// empty rather than cut, since a cut name or path names something else.
+inline Error RefusedValuesError(const Refused& refused) {
+  if (refused.empty()) return Error::None();
+  std::string message = "Too long to be kept, not stored:";
+  for (std::size_t i = 0; i < refused.size(); ++i) {
+    message += i == 0 ? " " : ", ";
+    message += refused[i];
+  }
+  return Error::Make(ErrorCode::kBadInput, std::move(message));
+}
 
 namespace detail {
 

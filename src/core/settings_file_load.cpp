@@ -32,4 +32,18 @@ SettingsFileLoadReport LoadSettingsFile(const std::string& path, std::string_vie
   return report;
 }
 
+SettingsFileLoadReport LoadSettingsFileReadOnly(
+    const std::string& path, std::string_view fileName, const std::function<void()>& useDefaults,
+    const std::function<bool(SettingsFileLoadReport&)>& read) {
+  SettingsFileLoadReport report;
+  useDefaults();
+  if (FileExistsForLoading(path)) {
+    (void)read(report);
+  } else if (PathExists(path)) {
+    report.notes.push_back("Settings file " + std::string(fileName) +
+                           " is empty or not a regular file; the defaults are used");
+  }
+  return report;
+}
+
 }  // namespace lorvex

@@ -29,5 +29,11 @@ struct SettingsFileSteps {
 
 SettingsFileLoadReport LoadSettingsFile(const std::string& path, std::string_view fileName,
                                         const SettingsFileSteps& steps);
+// The same for a reader that must not write (the command-line program):
+// the defaults, then what the file holds whole; nothing is repaired or kept
+// aside.
+SettingsFileLoadReport LoadSettingsFileReadOnly(
+    const std::string& path, std::string_view fileName, const std::function<void()>& useDefaults,
+    const std::function<bool(SettingsFileLoadReport&)>& read);
 
 }  // namespace lorvex

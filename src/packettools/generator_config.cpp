@@ -64,10 +64,7 @@ Error WriteGeneratorConfig(const GeneratorConfig& config,
   std::fill(rec.begin(), rec.end(), uint8_t{0});
   Refused refused;
   Write(kFields, config, rec, {}, &refused);
-  if (refused.empty()) return Error::None();
-  // Stored empty rather than cut: a cut name is another name.
-  return Error::Make(ErrorCode::kBadInput,
-                     "Too long to be kept, not stored: " + std::string(refused.front()));
+  return RefusedValuesError(refused);
 }
 
 GeneratorConfig ReadGeneratorConfig(std::span<const uint8_t, GeneratorConfig::kRecordSize> rec) {

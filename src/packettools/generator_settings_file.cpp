@@ -89,14 +89,9 @@ GeneratorLoadReport GeneratorSettingsStore::Load() {
 }
 
 GeneratorLoadReport GeneratorSettingsStore::LoadReadOnly() {
-  GeneratorLoadReport report;
-  file_ = GeneratorFile();
-  if (FileExistsForLoading(Path())) {
-    (void)ReadFile(report);
-  } else if (PathExists(Path())) {
-    report.notes.push_back(FileNote("is empty or not a regular file; the defaults are used"));
-  }
-  return report;
+  return LoadSettingsFileReadOnly(
+      Path(), kGeneratorFileName, [this] { file_ = GeneratorFile(); },
+      [this](GeneratorLoadReport& report) { return ReadFile(report); });
 }
 
 Error GeneratorSettingsStore::Save() const {

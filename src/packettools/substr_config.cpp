@@ -68,14 +68,8 @@ Error WriteSubstrConfigRecord(const SubstrConfigRecord& record,
   std::fill(rec.begin(), rec.end(), uint8_t{0});
   Refused refused;
   Write(kRecordFields, record, rec, {}, &refused);
-  if (refused.empty()) return Error::None();
   // Stored empty rather than cut: a cut substring counts other packets.
-  std::string message = "Too long to be kept, not stored:";
-  for (std::size_t i = 0; i < refused.size(); ++i) {
-    message += i == 0 ? " " : ", ";
-    message += refused[i];
-  }
-  return Error::Make(ErrorCode::kBadInput, std::move(message));
+  return RefusedValuesError(refused);
 }
 
 SubstrConfigRecord ReadSubstrConfigRecord(

@@ -82,14 +82,9 @@ SettingsFileLoadReport SubstrConfigStore::Load() {
 }
 
 SettingsFileLoadReport SubstrConfigStore::LoadReadOnly() {
-  SettingsFileLoadReport report;
-  records_ = DefaultSubstrConfigRecords();
-  if (FileExistsForLoading(Path())) {
-    (void)ReadFile(report);
-  } else if (PathExists(Path())) {
-    report.notes.push_back(FileNote("is empty or not a regular file; the defaults are used"));
-  }
-  return report;
+  return LoadSettingsFileReadOnly(
+      Path(), kSubstrConfigFileName, [this] { records_ = DefaultSubstrConfigRecords(); },
+      [this](SettingsFileLoadReport& report) { return ReadFile(report); });
 }
 
 Error SubstrConfigStore::WriteRecords() const {

@@ -81,13 +81,7 @@ Error WriteTextParamRecord(const TextParamSettings& s,
   std::fill(rec.begin(), rec.end(), uint8_t{0});
   Refused refused;
   Write(kParamFields, s, rec, {}, &refused);
-  if (refused.empty()) return Error::None();
-  std::string message = "Too long to be kept, not stored:";
-  for (std::size_t i = 0; i < refused.size(); ++i) {
-    message += i == 0 ? " " : ", ";
-    message += refused[i];
-  }
-  return Error::Make(ErrorCode::kBadInput, std::move(message));
+  return RefusedValuesError(refused);
 }
 
 TextParamSettings ReadTextParamRecord(

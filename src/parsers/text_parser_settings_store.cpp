@@ -94,14 +94,9 @@ SettingsFileLoadReport TextParserSettingsStore::Load() {
 }
 
 SettingsFileLoadReport TextParserSettingsStore::LoadReadOnly() {
-  SettingsFileLoadReport report;
-  lists_ = DefaultTextParserLists();
-  if (FileExistsForLoading(Path())) {
-    (void)ReadFile(report);
-  } else if (PathExists(Path())) {
-    report.notes.push_back(FileNote("is empty or not a regular file; the defaults are used"));
-  }
-  return report;
+  return LoadSettingsFileReadOnly(
+      Path(), kTextParserFileName, [this] { lists_ = DefaultTextParserLists(); },
+      [this](SettingsFileLoadReport& report) { return ReadFile(report); });
 }
 
 Error TextParserSettingsStore::Save() const {

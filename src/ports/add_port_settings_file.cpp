@@ -68,15 +68,9 @@ AddPortLoadReport AddPortSettingsStore::Load() {
 }
 
 AddPortLoadReport AddPortSettingsStore::LoadReadOnly() {
-  AddPortLoadReport report;
-  Reset();
-  if (FileExistsForLoading(Path())) {
-    (void)ReadFile(report);
-  } else if (PathExists(Path())) {
-    report.notes.push_back("Settings file " + std::string(kAddPortsFileName) +
-                           " is empty or not a regular file; the defaults are used");
-  }
-  return report;
+  return LoadSettingsFileReadOnly(
+      Path(), kAddPortsFileName, [this] { Reset(); },
+      [this](AddPortLoadReport& report) { return ReadFile(report); });
 }
 
 Error AddPortSettingsStore::Save() const {

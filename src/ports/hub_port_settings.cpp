@@ -182,14 +182,8 @@ Error WriteHubPortRecord(const HubPortRecord& record,
   Refused refused;
   Write(kPortFields, record, rec, {}, &refused);
   Write(kCopyFields, record, rec, {}, &refused);
-  if (refused.empty()) return Error::None();
   // Stored empty rather than cut: a cut path or port name names another one.
-  std::string message = "Too long to be kept, not stored:";
-  for (std::size_t i = 0; i < refused.size(); ++i) {
-    message += i == 0 ? " " : ", ";
-    message += refused[i];
-  }
-  return Error::Make(ErrorCode::kBadInput, std::move(message));
+  return RefusedValuesError(refused);
 }
 
 HubPortRecord ReadHubPortRecord(std::span<const uint8_t, HubPortRecord::kRecordSize> rec) {

@@ -80,14 +80,9 @@ HubPortLoadReport HubPortSettingsStore::Load() {
 }
 
 HubPortLoadReport HubPortSettingsStore::LoadReadOnly() {
-  HubPortLoadReport report;
-  ports_ = DefaultHubPortRecords();
-  if (FileExistsForLoading(Path())) {
-    (void)ReadFile(report);
-  } else if (PathExists(Path())) {
-    report.notes.push_back(FileNote("is empty or not a regular file; the defaults are used"));
-  }
-  return report;
+  return LoadSettingsFileReadOnly(
+      Path(), kHubPortsFileName, [this] { ports_ = DefaultHubPortRecords(); },
+      [this](HubPortLoadReport& report) { return ReadFile(report); });
 }
 
 Error HubPortSettingsStore::Save() const {
